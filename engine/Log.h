@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Debug, Warning, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// Developer log: lines are kept in memory (the runner's `log` path reads them) and passed to an
+// optional sink that front ends use to print them.
+class Log {
+public:
+    static void Debug(const std::string& text);
+    static void Warning(const std::string& text);
+    static void Error(const std::string& text);
+    static void Write(LogLevel level, const std::string& text);
+
+    static const std::vector<LogLine>& Lines();
+    static bool Contains(const std::string& substring);
+    static void Clear();
+    static void SetSink(std::function<void(const LogLine&)> sink);
+
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+// Root of a UI tree. The 1080 x 1920 reference is scaled uniformly to fit the screen and centred.
+class Canvas : public Component {
+public:
+    static constexpr float kReferenceWidth = 1080;
+    static constexpr float kReferenceHeight = 1920;
+    int sortingOrder = 0;
+
+    static float ScaleFactor();
+    static Vec2 ScreenToReference(const Vec2& screen);
+    static Vec2 ReferenceToScreen(const Vec2& reference);
+
+    void Fields(FieldVisitor& v) override { v.Field("sortingOrder", sortingOrder); }
+};
+
+}  // namespace engine

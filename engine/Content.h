@@ -1,0 +1,18 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine {
+
+// The content folder (scenes, prefabs, levels, settings) and reading its JSON files.
+class Content {
+public:
+    static const std::string& Root();
+    static void SetRoot(const std::string& dir);
+    static std::string PathOf(const std::string& relative);
+    // Reads and parses a JSON file; on failure `error` names the file and what went wrong.
+    static bool ReadJson(const std::string& path, nlohmann::json& out, std::string& error);
+    static bool ReadText(const std::string& path, std::string& out, std::string& error);
+};
+
+}  // namespace engine

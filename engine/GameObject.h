@@ -1,0 +1,104 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+// An object of a scene: name, tag, layer, its own active flag, a transform and its components.
+// Objects are created through World (scene loads, Instantiate, Create) and owned by it.
+class GameObject : public Object {
+public:
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    Transform* transform() { return &transform_; }
+    const Transform* transform() const { return &transform_; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    bool CompareTag(const std::string& t) const { return tag == t; }
+    bool isDestroyed() const { return destroyed_; }
+    bool isKept() const { return kept_; }
+
+    // Adds a component; Awake and OnEnable run at once when the object is active.
+    template <class T>
+    T* AddComponent() {
+        auto c = std::make_unique<T>();
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    Component* AddComponentByName(const std::string& typeName);
+
+    template <class T>
+    T* GetComponent() const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->isDestroyed()) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (Transform* child : transform_.children())
+            if (auto* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out, includeInactive);
+        return out;
+    }
+    Component* GetComponentByName(const std::string& typeName) const;
+    const std::vector<Component*>& components() const { return components_; }
+
+    // The object's path from its root, e.g. "Canvas/failedScreen".
+    std::string Path() const;
+
+    // Lookups over live objects (active ones only, as a scene search would).
+    static GameObject* Find(const std::string& nameOrPath);
+    static GameObject* FindWithTag(const std::string& tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+
+private:
+    friend class World;
+    friend struct WorldInternals;
+    friend class Transform;
+    GameObject();
+    void Attach(std::unique_ptr<Component> component);
+    void UpdateActiveInHierarchy(bool parentActive);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->isDestroyed()) out.push_back(t);
+        for (Transform* child : transform_.children())
+            child->gameObject()->CollectInChildren<T>(out, includeInactive);
+    }
+
+    Transform transform_;
+    std::vector<Component*> components_;  // transform first
+    std::vector<std::unique_ptr<Component>> owned_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyed_ = false;
+    bool kept_ = false;
+    int scene_ = 0;
+    uint64_t order_ = 0;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/Input.h"
+
+#include <algorithm>
+
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Physics.h"
+#include "engine/ProcessState.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+struct InputState {
+    std::vector<Vec2> taps;
+    std::vector<RefBase> presses;
+    std::vector<RefBase> objectTaps;
+    std::vector<std::string> queuedKeys;
+    std::vector<std::string> keysDown;  // this frame's
+    bool lastTapHitUI = false;
+};
+InputState& I() {
+    static InputState s;
+    return s;
+}
+
+// The topmost raycast target under a reference-space point, walking each canvas in drawing order.
+void HitTest(GameObject* g, const Vec2& p, GameObject*& top) {
+    if (!g->activeInHierarchy() || g->isDestroyed()) return;
+    auto* rt = g->GetComponent<RectTransform>();
+    if (rt) {
+        bool target = false;
+        if (auto* img = g->GetComponent<Image>(); img && img->enabled() && img->raycastTarget) target = true;
+        if (auto* txt = g->GetComponent<Text>(); txt && txt->enabled() && txt->raycastTarget) target = true;
+        if (auto* btn = g->GetComponent<Button>(); btn && btn->enabled()) target = true;
+        if (target && rt->CanvasRect().Contains(p)) top = g;
+    }
+    for (Transform* child : g->transform()->children()) HitTest(child->gameObject(), p, top);
+}
+
+bool DeliverUiTap(const Vec2& screen) {
+    Vec2 p = Canvas::ScreenToReference(screen);
+    std::vector<std::pair<int, GameObject*>> canvases;
+    for (GameObject* g : World::Objects())
+        if (auto* c = g->GetComponent<Canvas>(); c && g->activeInHierarchy() && !g->transform()->parent())
+            canvases.emplace_back(c->sortingOrder, g);
+    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    GameObject* top = nullptr;
+    for (auto& [order, g] : canvases) HitTest(g, p, top);
+    if (!top) return false;
+    // A press goes to the nearest button at or above the element hit.
+    for (Transform* t = top->transform(); t; t = t->parent())
+        if (auto* b = t->gameObject()->GetComponent<Button>(); b && b->enabled()) {
+            if (b->interactable) b->Press();
+            return true;
+        }
+    return true;
+}
+}  // namespace
+
+void Input::QueueTap(const Vec2& screenPoint) { I().taps.push_back(screenPoint); }
+void Input::QueueButtonPress(Button* button) { I().presses.push_back(RefBase(button)); }
+void Input::QueueObjectTap(GameObject* object) { I().objectTaps.push_back(RefBase(object)); }
+void Input::QueueKeyDown(const std::string& key) { I().queuedKeys.push_back(key); }
+
+bool Input::GetKeyDown(const std::string& key) {
+    const auto& k = I().keysDown;
+    return std::find(k.begin(), k.end(), key) != k.end();
+}
+
+bool Input::lastTapHitUI() { return I().lastTapHitUI; }
+
+void Input::Deliver() {
+    InputState& s = I();
+    s.keysDown.swap(s.queuedKeys);
+    s.queuedKeys.clear();
+    auto taps = std::move(s.taps);
+    s.taps.clear();
+    for (const Vec2& t : taps) {
+        s.lastTapHitUI = DeliverUiTap(t);
+        if (!s.lastTapHitUI) Physics::TapWorld(t);
+    }
+    auto presses = std::move(s.presses);
+    s.presses.clear();
+    for (auto& r : presses)
+        if (auto* b = dynamic_cast<Button*>(r.GetObject())) b->Press();
+    auto objectTaps = std::move(s.objectTaps);
+    s.objectTaps.clear();
+    for (auto& r : objectTaps)
+        if (auto* g = dynamic_cast<GameObject*>(r.GetObject())) Physics::TapObject(g);
+}
+
+void Input::EndFrame() { I().keysDown.clear(); }
+
+void Input::Reset() { I() = InputState{}; }
+static StaticReset inputReset("Input", &Input::Reset);
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class GameObject;
+class Button;
+
+// Input queued by front ends and delivered in frame step 5: taps (UI first, then the world),
+// direct button presses and object taps from the scenario runner, and key-downs.
+class Input {
+public:
+    // A tap at a screen point (pixels, origin bottom left).
+    static void QueueTap(const Vec2& screenPoint);
+    static void QueueButtonPress(Button* button);
+    static void QueueObjectTap(GameObject* object);
+    // Key names: "T", "R", "N", "Escape", ...
+    static void QueueKeyDown(const std::string& key);
+
+    static bool GetKeyDown(const std::string& key);
+    // Whether the last delivered screen tap was taken by the UI.
+    static bool lastTapHitUI();
+
+    // Frame step 5, and the clearing of this frame's key-downs after the frame.
+    static void Deliver();
+    static void EndFrame();
+    static void Reset();
+};
+
+}  // namespace engine

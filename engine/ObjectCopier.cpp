@@ -1,0 +1,84 @@
+#include "engine/ObjectCopier.h"
+
+#include <unordered_map>
+
+#include "engine/GameObject.h"
+#include "engine/JsonFields.h"
+#include "engine/Log.h"
+#include "engine/SceneLoader.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+struct CopyState {
+    std::unordered_map<const Object*, Object*> map;
+    std::vector<std::pair<Component*, Component*>> pairs;
+};
+
+GameObject* MirrorTree(GameObject* src, Transform* parent, CopyState& st) {
+    GameObject* dst = World::Create(src->name, parent);
+    dst->tag = src->tag;
+    dst->layer = src->layer;
+    Transform* t = dst->transform();
+    t->SetLocalPosition(src->transform()->localPosition());
+    t->SetLocalRotation(src->transform()->localRotation());
+    t->SetLocalScale(src->transform()->localScale());
+    if (!src->activeSelf()) dst->SetActive(false);
+    st.map[src] = dst;
+    st.map[src->transform()] = dst->transform();
+    for (size_t i = 1; i < src->components().size(); ++i) {
+        Component* c = src->components()[i];
+        if (c->isDestroyed()) continue;
+        Component* copy = dst->AddComponentByName(c->TypeName());
+        if (!copy) {
+            Log::Error("Instantiate: component type of \"" + src->name + "\" is not registered; left out of the copy");
+            continue;
+        }
+        if (!c->enabled()) copy->SetEnabled(false);
+        st.map[c] = copy;
+        st.pairs.emplace_back(c, copy);
+    }
+    for (Transform* child : src->transform()->children())
+        if (!child->gameObject()->isDestroyed()) MirrorTree(child->gameObject(), dst->transform(), st);
+    return dst;
+}
+}  // namespace
+
+GameObject* ObjectCopier::Copy(GameObject* original, Transform* parent, const Vec3* position, const Quat* rotation) {
+    CopyState st;
+    World::BeginBatch();
+    GameObject* root = MirrorTree(original, parent, st);
+    if (position) root->transform()->SetPosition(*position);
+    if (rotation) root->transform()->SetRotation(*rotation);
+    std::vector<PendingRef> refs;
+    std::vector<std::string> errors;
+    for (auto& [src, dst] : st.pairs) {
+        JsonWriter writer(JsonWriter::Mode::Copy);
+        src->Fields(writer);
+        JsonReader reader(writer.result(), "Instantiate(" + original->name + ")", dst->gameObject(), &refs, &errors);
+        reader.SetCopyMode(true);
+        dst->Fields(reader);
+    }
+    for (auto& p : refs) {
+        auto it = st.map.find(p.copiedFrom);
+        if (it != st.map.end()) p.ref->Set(it->second);
+    }
+    for (auto& e : errors) Log::Error(e);
+    World::EndBatch();
+    return root;
+}
+
+GameObject* ObjectCopier::FromPrefab(const std::string& name, Transform* parent) {
+    std::string error;
+    const Json* prefab = SceneLoader::Prefab(name, error);
+    if (!prefab) {
+        Log::Error("Instantiate: " + error);
+        return nullptr;
+    }
+    auto result = SceneLoader::BuildOne(*prefab, parent, "prefabs/" + name + ".json", "");
+    for (auto& e : result.errors) Log::Error(e);
+    if (result.roots.empty()) return nullptr;
+    return result.roots.front();
+}
+
+}  // namespace engine

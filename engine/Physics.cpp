@@ -6,6 +6,8 @@ namespace engine {
 
 void Physics::Step() {}
 
+bool Physics::Raycast(const Vec3&, const Vec3&, float, RaycastHit&, int) { return false; }
+
 bool Physics::TapWorld(const Vec2&) { return false; }
 
 void Physics::TapObject(GameObject* object) {
@@ -14,5 +16,7 @@ void Physics::TapObject(GameObject* object) {
     for (Component* c : comps)
         if (c->isActiveAndEnabled()) c->OnTap();
 }
+
+void Physics::Reset() {}
 
 }  // namespace engine

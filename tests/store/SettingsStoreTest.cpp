@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
-#include <regex>
 
 #include "StoreTestDir.h"
 
@@ -172,6 +171,17 @@ TEST_F(SettingsStoreTest, DefaultPathFollowsXdgDataHome) {
     if (oldHome) setenv("HOME", savedHome.c_str(), 1);
 }
 
+// "prefs.sqlite.corrupt-YYYYMMDD-HHMMSS"
+bool IsAsideName(const std::string& name) {
+    const std::string prefix = "prefs.sqlite.corrupt-", shape = "dddddddd-dddddd";
+    if (name.size() != prefix.size() + shape.size() || name.rfind(prefix, 0) != 0) return false;
+    for (size_t i = 0; i < shape.size(); ++i) {
+        char c = name[prefix.size() + i];
+        if (shape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(c)) : c != '-') return false;
+    }
+    return true;
+}
+
 // Writes a few values into a file store and returns its bytes, checkpointed and closed.
 std::string MakeStoreBytes(const std::string& path) {
     {
@@ -218,7 +228,6 @@ TEST_F(SettingsStoreTest, BadFileIsKeptAsideAndPlayGoesOnFromAFreshStore) {
          }},
         {"a folder", [&](const std::string& p) { std::filesystem::create_directory(p); }},
     };
-    const std::regex asideName(R"(prefs\.sqlite\.corrupt-\d{8}-\d{6})");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(dir_);
@@ -240,7 +249,7 @@ TEST_F(SettingsStoreTest, BadFileIsKeptAsideAndPlayGoesOnFromAFreshStore) {
 
         auto aside = FilesStartingWith("prefs.sqlite.corrupt-");
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_TRUE(std::regex_match(aside[0], asideName)) << aside[0];
+        EXPECT_TRUE(IsAsideName(aside[0])) << aside[0];
         if (isFile) {
             EXPECT_TRUE(ReadFile(PathOf(aside[0])) == before) << "the bad file is kept as it was";
         }
@@ -298,17 +307,14 @@ TEST_F(SettingsStoreTest, LockedFileIsLeftAloneAndAMemoryStoreUsed) {
     EXPECT_EQ(SettingsStore(path).GetInt("coins"), 77);
 }
 
-TEST_F(SettingsStoreTest, UnwritableFolderFallsBackToMemory) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
-    std::filesystem::create_directory(PathOf("ro"));
-    std::filesystem::permissions(PathOf("ro"),
-                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    SettingsStore store(PathOf("ro/prefs.sqlite"));
+TEST_F(SettingsStoreTest, PathThatCannotBeCreatedFallsBackToMemory) {
+    WriteFile(PathOf("afile"), "a file where a folder should be");
+    SettingsStore store(PathOf("afile/prefs.sqlite"));
     EXPECT_EQ(store.Path(), ":memory:");
     store.SetInt("a", 2);
     EXPECT_EQ(store.GetInt("a"), 2);
-    EXPECT_TRUE(ErrorLogged("cannot create"));
-    std::filesystem::permissions(PathOf("ro"), std::filesystem::perms::owner_all);
+    EXPECT_TRUE(ErrorLogged("cannot create " + PathOf("afile/prefs.sqlite")));
+    EXPECT_EQ(ReadFile(PathOf("afile")), "a file where a folder should be");
 }
 
 }  // namespace

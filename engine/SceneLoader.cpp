@@ -127,11 +127,44 @@ GameObject* BuildFromPrefab(const Json& j, Transform* parent, const std::string&
     return g;
 }
 
+// {"include": "NAME"}: the objects of content/scenes/NAME.json stand here, so one scene can be kept
+// in several files. References resolve across all of them.
+GameObject* BuildInclude(const Json& j, Transform* parent, const std::string& where, Build& b) {
+    if (!j["include"].is_string()) {
+        b.errors.push_back(where + "/include: expected a scene file name");
+        return nullptr;
+    }
+    std::string name = j["include"].get<std::string>();
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos ||
+        b.prefabDepth > 16) {
+        b.errors.push_back(where + "/include: bad or too deeply nested include \"" + name + "\"");
+        return nullptr;
+    }
+    std::string path = Content::PathOf("scenes/" + name + ".json");
+    Json inc;
+    std::string error;
+    if (!Content::ReadJson(path, inc, error)) {
+        b.errors.push_back(where + "/include: " + error);
+        return nullptr;
+    }
+    if (!inc.is_object() || !inc.contains("objects") || !inc["objects"].is_array()) {
+        b.errors.push_back(path + ": expected {\"name\": ..., \"objects\": [...]}");
+        return nullptr;
+    }
+    b.prefabDepth++;
+    GameObject* last = nullptr;
+    for (size_t i = 0; i < inc["objects"].size(); ++i)
+        last = BuildObject(inc["objects"][i], parent, path + ": /objects/" + std::to_string(i), b);
+    b.prefabDepth--;
+    return last;
+}
+
 GameObject* BuildObject(const Json& j, Transform* parent, const std::string& where, Build& b) {
     if (!j.is_object()) {
         b.errors.push_back(where + ": expected an object");
         return nullptr;
     }
+    if (j.contains("include")) return BuildInclude(j, parent, where, b);
     if (j.contains("prefab")) return BuildFromPrefab(j, parent, where, b);
     GameObject* g = World::Create("GameObject", parent);
     if (!parent) b.roots.push_back(g);

@@ -14,6 +14,7 @@ class Transform;
 //    "components": [{"type": "Image", "fields": {...}}], "children": [...]}
 // or a prefab use: {"prefab": "Car", "name", "active", "transform", "fields": {"Vehicle": {...}},
 //    "components": [...extra], "children": [...extra]}.
+// or an include: {"include": "GameUI"} puts the objects of content/scenes/GameUI.json at that place.
 // Every object is created and every field applied before any Awake; references resolve across the
 // whole load (absolute "/Root/child" within the scene, relative "./child" or "../x" to the object).
 class SceneLoader {

@@ -3,13 +3,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "engine/AudioSource.h"
 #include "engine/Content.h"
-#include "engine/GameObject.h"
-#include "engine/ParticleEffect.h"
 #include "engine/ProcessState.h"
-#include "engine/Registry.h"
-#include "engine/Time.h"
 
 namespace engine {
 namespace {
@@ -54,69 +49,5 @@ void Audio::Reset() {
     A().backend = keep;
 }
 static StaticReset audioReset("Audio", &Audio::Reset);
-
-void AudioSource::Play() {
-    if (clip.empty()) return;
-    playing_ = true;
-    startedAt_ = Time::unscaledTime;
-    Audio::Record(clip);
-    if (auto* b = Audio::backend()) b->OnPlay(*this, clip, false);
-}
-
-void AudioSource::PlayOneShot(const std::string& oneShotClip) {
-    if (oneShotClip.empty()) return;
-    Audio::Record(oneShotClip);
-    if (auto* b = Audio::backend()) b->OnPlay(*this, oneShotClip, true);
-}
-
-void AudioSource::Stop() {
-    if (!playing_) return;
-    playing_ = false;
-    if (auto* b = Audio::backend()) b->OnStop(*this);
-}
-
-bool AudioSource::isPlaying() const {
-    if (!playing_) return false;
-    return loop || Time::unscaledTime - startedAt_ < Audio::ClipDuration(clip);
-}
-
-void AudioSource::SetVolume(float v) {
-    volume = v;
-    if (auto* b = Audio::backend()) b->OnVolume(*this);
-}
-
-void AudioSource::Awake() {
-    if (playOnAwake) Play();
-}
-
-void AudioSource::OnDisable() { Stop(); }
-
-void AudioSource::Fields(FieldVisitor& v) {
-    v.Field("clip", clip);
-    v.Field("volume", volume);
-    v.Field("loop", loop);
-    v.Field("playOnAwake", playOnAwake);
-}
-ENGINE_REGISTER_COMPONENT(AudioSource);
-
-void ParticleEffect::Play() {
-    playing_ = true;
-    startedAt_ = Time::time;
-    playCount_++;
-}
-
-bool ParticleEffect::isPlaying() const { return playing_ && (loop || Time::time - startedAt_ < duration); }
-
-void ParticleEffect::Awake() {
-    if (playOnAwake) Play();
-}
-
-void ParticleEffect::Fields(FieldVisitor& v) {
-    v.Field("effect", effect);
-    v.Field("duration", duration);
-    v.Field("loop", loop);
-    v.Field("playOnAwake", playOnAwake);
-}
-ENGINE_REGISTER_COMPONENT(ParticleEffect);
 
 }  // namespace engine

@@ -200,7 +200,6 @@ size_t Sequences::Count() { return St().records.size(); }
 
 void Sequences::ResumeDue() {
     auto& records = St().records;
-    bool ended = false;
     St().resuming++;
     for (size_t i = 0; i < records.size(); ++i) {
         Record& r = records[i];
@@ -213,11 +212,10 @@ void Sequences::ResumeDue() {
         if (!r.owner.GetObject()) {
             r.handle.destroy();
             r.handle = nullptr;
-            ended = true;
             continue;
         }
         if (!Due(r.handle.promise().wait)) continue;
-        if (ResumeRecord(i)) ended = true;
+        ResumeRecord(i);
     }
     St().resuming--;
     Sweep();

@@ -8,7 +8,7 @@ namespace engine {
 
 // Named bool parameters and a current state that front ends animate from.
 class Animator : public Component {
-public:
+  public:
     std::string state;
     void SetBool(const std::string& name, bool value) { bools_[name] = value; }
     bool GetBool(const std::string& name) const;
@@ -17,7 +17,7 @@ public:
     const std::map<std::string, bool>& parameters() const { return bools_; }
     void Fields(FieldVisitor& v) override;
 
-private:
+  private:
     std::map<std::string, bool> bools_;
 };
 

@@ -20,13 +20,19 @@ AudioState& A() {
 }
 }  // namespace
 
-const std::vector<std::string>& Audio::Played() { return A().played; }
+const std::vector<std::string>& Audio::Played() {
+    return A().played;
+}
 void Audio::Record(const std::string& clip) {
     if (A().played.size() > 10000) A().played.erase(A().played.begin(), A().played.begin() + 5000);
     A().played.push_back(clip);
 }
-void Audio::SetBackend(AudioBackend* backend) { A().backend = backend; }
-AudioBackend* Audio::backend() { return A().backend; }
+void Audio::SetBackend(AudioBackend* backend) {
+    A().backend = backend;
+}
+AudioBackend* Audio::backend() {
+    return A().backend;
+}
 
 double Audio::ClipDuration(const std::string& clip) {
     AudioState& s = A();
@@ -34,8 +40,8 @@ double Audio::ClipDuration(const std::string& clip) {
         s.clipsLoaded = true;
         nlohmann::json j;
         std::string error;
-        if (Content::ReadJson(Content::PathOf("audio.json"), j, error) && j.is_object() && j.contains("clips") &&
-            j["clips"].is_object())
+        if (Content::ReadJson(Content::PathOf("audio.json"), j, error) && j.is_object() &&
+            j.contains("clips") && j["clips"].is_object())
             for (auto it = j["clips"].begin(); it != j["clips"].end(); ++it)
                 if (it.value().is_number()) s.clips[it.key()] = it.value().get<double>();
     }

@@ -8,7 +8,7 @@ class AudioSource;
 
 // Where sound goes: the null backend only records; the window's backend makes sound.
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     virtual void OnPlay(AudioSource& source, const std::string& clip, bool oneShot) = 0;
     virtual void OnStop(AudioSource& source) = 0;
@@ -16,7 +16,7 @@ public:
 };
 
 class Audio {
-public:
+  public:
     // Clip names played since the last reset, oldest first (the runner's `sounds`).
     static const std::vector<std::string>& Played();
     static void Record(const std::string& clip);

@@ -7,7 +7,7 @@ namespace engine {
 
 // Plays named clips; what played is recorded, and the window's backend makes the sound.
 class AudioSource : public Component {
-public:
+  public:
     std::string clip;
     float volume = 1;
     bool loop = false;
@@ -23,7 +23,7 @@ public:
     void OnDisable() override;
     void Fields(FieldVisitor& v) override;
 
-private:
+  private:
     bool playing_ = false;
     double startedAt_ = 0;
 };

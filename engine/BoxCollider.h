@@ -8,7 +8,7 @@ namespace engine {
 // object it is static; static colliders moved by code are updated each frame. Disable it with
 // SetEnabled(false).
 class BoxCollider : public Component {
-public:
+  public:
     Vec3 center{0, 0, 0};
     Vec3 size{1, 1, 1};
     bool isTrigger = false;

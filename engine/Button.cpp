@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 class MethodFinder : public MethodVisitor {
-public:
+  public:
     MethodFinder(const std::string& name, const std::string& arg) : name_(name), arg_(arg) {}
     bool called = false;
     void Method(const char* name, const std::function<void()>& call) override {
@@ -32,7 +32,7 @@ public:
         }
     }
 
-private:
+  private:
     const std::string& name_;
     const std::string& arg_;
 };
@@ -56,8 +56,11 @@ bool Button::Press() {
     auto bindings = onClick;
     for (const auto& b : bindings) {
         GameObject* target = b.target ? b.target.get() : gameObject();
-        if (CallMethod(target, b.method, b.arg)) any = true;
-        else Log::Warning("Button \"" + name() + "\": no method \"" + b.method + "\" on \"" + (target ? target->name : "?") + "\"");
+        if (CallMethod(target, b.method, b.arg))
+            any = true;
+        else
+            Log::Warning("Button \"" + name() + "\": no method \"" + b.method + "\" on \"" +
+                         (target ? target->name : "?") + "\"");
     }
     auto listeners = listeners_;
     for (auto& l : listeners) {

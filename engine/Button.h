@@ -10,11 +10,11 @@ namespace engine {
 // A pressable element. Bindings call a method by name (as components describe in Methods) on the
 // target object's components, with an optional argument; code may add listeners too.
 class Button : public Component {
-public:
+  public:
     struct Binding {
         Ref<GameObject> target;  // null: the button's own object
         std::string method;
-        std::string arg;         // optional; read as an integer for methods that take one
+        std::string arg;  // optional; read as an integer for methods that take one
     };
     bool interactable = true;
     std::vector<Binding> onClick;
@@ -30,7 +30,7 @@ public:
 
     void Fields(FieldVisitor& v) override;
 
-private:
+  private:
     std::vector<std::function<void()>> listeners_;
 };
 

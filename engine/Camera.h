@@ -12,7 +12,7 @@ struct Ray {
 // Orthographic top-down by default: looks down -y; screen up is world +z. `orthographicSize` is half
 // the visible height in world units. Camera::main() is the active camera tagged "MainCamera".
 class Camera : public Component {
-public:
+  public:
     bool orthographic = true;
     float orthographicSize = 9.6f;
     float fieldOfView = 60;

@@ -6,7 +6,7 @@ namespace engine {
 
 // Root of a UI tree. The 1080 x 1920 reference is scaled uniformly to fit the screen and centred.
 class Canvas : public Component {
-public:
+  public:
     static constexpr float kReferenceWidth = 1080;
     static constexpr float kReferenceHeight = 1920;
     int sortingOrder = 0;

@@ -12,9 +12,9 @@ namespace engine {
 namespace {
 struct ClockState {
     bool test = false;
-    double testBase = 0;       // local seconds at testSetAt
-    double testSetAt = 0;      // unscaled game time when set
-    double offset = 0;         // local - utc
+    double testBase = 0;   // local seconds at testSetAt
+    double testSetAt = 0;  // unscaled game time when set
+    double offset = 0;     // local - utc
 };
 ClockState& C() {
     static ClockState s;
@@ -26,7 +26,8 @@ int64_t DaysFromCivil(int y, int m, int d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * static_cast<unsigned>(m + (m > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(d) - 1;
+    const unsigned doy =
+        (153 * static_cast<unsigned>(m + (m > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(d) - 1;
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
@@ -57,7 +58,9 @@ double SystemOffset() {
 }
 }  // namespace
 
-double Clock::UtcNow() { return LocalNow() - (C().test ? C().offset : SystemOffset()); }
+double Clock::UtcNow() {
+    return LocalNow() - (C().test ? C().offset : SystemOffset());
+}
 
 double Clock::LocalNow() {
     const ClockState& s = C();
@@ -78,8 +81,12 @@ void Clock::Move(double seconds) {
     C().testBase += seconds;
 }
 
-void Clock::UseSystem() { C() = ClockState{}; }
-bool Clock::isTest() { return C().test; }
+void Clock::UseSystem() {
+    C() = ClockState{};
+}
+bool Clock::isTest() {
+    return C().test;
+}
 
 DateTime Clock::ToDateTime(double seconds) {
     int64_t whole = static_cast<int64_t>(std::floor(seconds));
@@ -94,17 +101,18 @@ DateTime Clock::ToDateTime(double seconds) {
 }
 
 double Clock::FromDateTime(const DateTime& dt) {
-    return static_cast<double>(DaysFromCivil(dt.year, dt.month, dt.day) * 86400 + dt.hour * 3600 + dt.minute * 60 +
-                               dt.second);
+    return static_cast<double>(DaysFromCivil(dt.year, dt.month, dt.day) * 86400 + dt.hour * 3600 +
+                               dt.minute * 60 + dt.second);
 }
 
 bool Clock::Parse(const std::string& text, double& seconds) {
     DateTime dt;
     char tail = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &dt.year, &dt.month, &dt.day, &dt.hour, &dt.minute,
-                    &dt.second, &tail) != 6)
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &dt.year, &dt.month, &dt.day, &dt.hour,
+                    &dt.minute, &dt.second, &tail) != 6)
         return false;
-    if (dt.month < 1 || dt.month > 12 || dt.day < 1 || dt.day > 31 || dt.hour > 23 || dt.minute > 59 || dt.second > 60)
+    if (dt.month < 1 || dt.month > 12 || dt.day < 1 || dt.day > 31 || dt.hour > 23 || dt.minute > 59 ||
+        dt.second > 60)
         return false;
     seconds = FromDateTime(dt);
     return true;
@@ -113,8 +121,8 @@ bool Clock::Parse(const std::string& text, double& seconds) {
 std::string Clock::Format(double seconds) {
     DateTime dt = ToDateTime(seconds);
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", dt.year, dt.month, dt.day, dt.hour, dt.minute,
-                  dt.second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", dt.year, dt.month, dt.day, dt.hour,
+                  dt.minute, dt.second);
     return buf;
 }
 

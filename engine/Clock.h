@@ -13,7 +13,7 @@ struct DateTime {
 // shifted by the local offset, so calendar arithmetic on them gives the local date). A test clock
 // can be set; it then advances with the game's unscaled time.
 class Clock {
-public:
+  public:
     static double UtcNow();
     static double LocalNow();
     static void SetTest(double localSeconds, double utcOffsetSeconds = 0);

@@ -10,7 +10,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string none;
@@ -42,13 +44,23 @@ const std::string& Component::TypeName() const {
     return t ? t->name : unknown;
 }
 
-SeqHandle Component::StartSequence(Seq seq) { return Sequences::Start(this, std::move(seq)); }
-void Component::StopSequence(SeqHandle handle) { Sequences::Stop(handle); }
-void Component::StopAllSequences() { Sequences::StopAll(this); }
+SeqHandle Component::StartSequence(Seq seq) {
+    return Sequences::Start(this, std::move(seq));
+}
+void Component::StopSequence(SeqHandle handle) {
+    Sequences::Stop(handle);
+}
+void Component::StopAllSequences() {
+    Sequences::StopAll(this);
+}
 void Component::Invoke(const std::string& name, double delay, std::function<void()> fn) {
     Sequences::Invoke(this, name, delay, std::move(fn));
 }
-void Component::CancelInvoke(const std::string& name) { Sequences::CancelInvoke(this, name); }
-bool Component::IsInvoking(const std::string& name) const { return Sequences::IsInvoking(this, name); }
+void Component::CancelInvoke(const std::string& name) {
+    Sequences::CancelInvoke(this, name);
+}
+bool Component::IsInvoking(const std::string& name) const {
+    return Sequences::IsInvoking(this, name);
+}
 
 }  // namespace engine

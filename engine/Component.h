@@ -14,7 +14,7 @@ struct TypeInfo;
 
 // A behaviour attached to an object. The engine calls the hooks in the frame order of the design.
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     virtual void Awake() {}
@@ -53,7 +53,7 @@ public:
     template <class T>
     T* GetComponent() const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     friend struct WorldInternals;

@@ -15,8 +15,12 @@ std::string& RootDir() {
 }
 }  // namespace
 
-const std::string& Content::Root() { return RootDir(); }
-void Content::SetRoot(const std::string& dir) { RootDir() = dir; }
+const std::string& Content::Root() {
+    return RootDir();
+}
+void Content::SetRoot(const std::string& dir) {
+    RootDir() = dir;
+}
 
 std::string Content::PathOf(const std::string& relative) {
     if (!relative.empty() && relative[0] == '/') return relative;
@@ -51,7 +55,8 @@ bool Content::ReadJson(const std::string& path, nlohmann::json& out, std::string
                 ++col;
             }
         }
-        error = path + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON (" + e.what() + ")";
+        error = path + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON (" +
+                e.what() + ")";
         return false;
     }
     return true;

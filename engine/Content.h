@@ -6,7 +6,7 @@ namespace engine {
 
 // The content folder (scenes, prefabs, levels, settings) and reading its JSON files.
 class Content {
-public:
+  public:
     static const std::string& Root();
     static void SetRoot(const std::string& dir);
     static std::string PathOf(const std::string& relative);

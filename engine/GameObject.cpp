@@ -50,8 +50,10 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     bool now = activeSelf_ && parentActive;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    if (now) World::Activate(this);
-    else World::Deactivate(this);
+    if (now)
+        World::Activate(this);
+    else
+        World::Deactivate(this);
     for (Transform* child : transform_.children()) child->gameObject()->UpdateActiveInHierarchy(now);
 }
 
@@ -69,7 +71,8 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
             if (!g->destroyed_ && g->activeInHierarchy_ && g->name == n) return g;
         return nullptr;
     }
-    std::string rootName = nameOrPath.substr(nameOrPath[0] == '/' ? 1 : 0, slash - (nameOrPath[0] == '/' ? 1 : 0));
+    std::string rootName =
+        nameOrPath.substr(nameOrPath[0] == '/' ? 1 : 0, slash - (nameOrPath[0] == '/' ? 1 : 0));
     std::string rest = nameOrPath.substr(slash + 1);
     for (GameObject* g : World::Objects()) {
         if (g->destroyed_ || g->transform_.parent() || g->name != rootName) continue;

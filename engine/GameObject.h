@@ -11,7 +11,7 @@ namespace engine {
 // An object of a scene: name, tag, layer, its own active flag, a transform and its components.
 // Objects are created through World (scene loads, Instantiate, Create) and owned by it.
 class GameObject : public Object {
-public:
+  public:
     ~GameObject() override;
 
     std::string name;
@@ -69,7 +69,7 @@ public:
     static GameObject* FindWithTag(const std::string& tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 
-private:
+  private:
     friend class World;
     friend struct WorldInternals;
     friend class Transform;

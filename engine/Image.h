@@ -7,7 +7,7 @@ namespace engine {
 
 // A picture: a sprite by name (front ends draw it from their atlas), tinted, optionally filled.
 class Image : public Component {
-public:
+  public:
     enum class FillMethod { None, Horizontal, Vertical, Radial360 };
     std::string sprite;
     Color color;

@@ -61,17 +61,27 @@ bool DeliverUiTap(const Vec2& screen) {
 }
 }  // namespace
 
-void Input::QueueTap(const Vec2& screenPoint) { I().taps.push_back(screenPoint); }
-void Input::QueueButtonPress(Button* button) { I().presses.push_back(RefBase(button)); }
-void Input::QueueObjectTap(GameObject* object) { I().objectTaps.push_back(RefBase(object)); }
-void Input::QueueKeyDown(const std::string& key) { I().queuedKeys.push_back(key); }
+void Input::QueueTap(const Vec2& screenPoint) {
+    I().taps.push_back(screenPoint);
+}
+void Input::QueueButtonPress(Button* button) {
+    I().presses.push_back(RefBase(button));
+}
+void Input::QueueObjectTap(GameObject* object) {
+    I().objectTaps.push_back(RefBase(object));
+}
+void Input::QueueKeyDown(const std::string& key) {
+    I().queuedKeys.push_back(key);
+}
 
 bool Input::GetKeyDown(const std::string& key) {
     const auto& k = I().keysDown;
     return std::find(k.begin(), k.end(), key) != k.end();
 }
 
-bool Input::lastTapHitUI() { return I().lastTapHitUI; }
+bool Input::lastTapHitUI() {
+    return I().lastTapHitUI;
+}
 
 void Input::Deliver() {
     InputState& s = I();
@@ -93,9 +103,13 @@ void Input::Deliver() {
         if (auto* g = dynamic_cast<GameObject*>(r.GetObject())) Physics::TapObject(g);
 }
 
-void Input::EndFrame() { I().keysDown.clear(); }
+void Input::EndFrame() {
+    I().keysDown.clear();
+}
 
-void Input::Reset() { I() = InputState{}; }
+void Input::Reset() {
+    I() = InputState{};
+}
 static StaticReset inputReset("Input", &Input::Reset);
 
 }  // namespace engine

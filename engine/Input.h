@@ -12,7 +12,7 @@ class Button;
 // Input queued by front ends and delivered in frame step 5: taps (UI first, then the world),
 // direct button presses and object taps from the scenario runner, and key-downs.
 class Input {
-public:
+  public:
     // A tap at a screen point (pixels, origin bottom left).
     static void QueueTap(const Vec2& screenPoint);
     static void QueueButtonPress(Button* button);

@@ -10,12 +10,18 @@ namespace engine {
 namespace {
 std::string Kind(const Json& j) {
     switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "a number";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "a number";
     }
 }
 
@@ -40,8 +46,8 @@ bool ParseHexColor(const std::string& s, Color& c) {
 }
 }  // namespace
 
-JsonReader::JsonReader(const Json& fields, std::string where, GameObject* context, std::vector<PendingRef>* refs,
-                       std::vector<std::string>* errors)
+JsonReader::JsonReader(const Json& fields, std::string where, GameObject* context,
+                       std::vector<PendingRef>* refs, std::vector<std::string>* errors)
     : fields_(fields), where_(std::move(where)), context_(context), refs_(refs), errors_(errors) {}
 
 const Json* JsonReader::Get(const char* name) {
@@ -66,78 +72,105 @@ std::vector<std::string> JsonReader::UnknownFields() const {
 
 void JsonReader::Field(const char* name, int& v) {
     if (const Json* j = Get(name)) {
-        if (j->is_number()) v = static_cast<int>(j->get<double>());
-        else if (j->is_boolean()) v = j->get<bool>() ? 1 : 0;
-        else Fail(name, "an integer", *j);
+        if (j->is_number())
+            v = static_cast<int>(j->get<double>());
+        else if (j->is_boolean())
+            v = j->get<bool>() ? 1 : 0;
+        else
+            Fail(name, "an integer", *j);
     }
 }
 void JsonReader::Field(const char* name, int64_t& v) {
     if (const Json* j = Get(name)) {
-        if (j->is_number()) v = static_cast<int64_t>(j->get<double>());
-        else Fail(name, "an integer", *j);
+        if (j->is_number())
+            v = static_cast<int64_t>(j->get<double>());
+        else
+            Fail(name, "an integer", *j);
     }
 }
 void JsonReader::Field(const char* name, float& v) {
     if (const Json* j = Get(name)) {
-        if (j->is_number()) v = j->get<float>();
-        else Fail(name, "a number", *j);
+        if (j->is_number())
+            v = j->get<float>();
+        else
+            Fail(name, "a number", *j);
     }
 }
 void JsonReader::Field(const char* name, double& v) {
     if (const Json* j = Get(name)) {
-        if (j->is_number()) v = j->get<double>();
-        else Fail(name, "a number", *j);
+        if (j->is_number())
+            v = j->get<double>();
+        else
+            Fail(name, "a number", *j);
     }
 }
 void JsonReader::Field(const char* name, bool& v) {
     if (const Json* j = Get(name)) {
-        if (j->is_boolean()) v = j->get<bool>();
-        else if (j->is_number()) v = j->get<double>() != 0;
-        else Fail(name, "true or false", *j);
+        if (j->is_boolean())
+            v = j->get<bool>();
+        else if (j->is_number())
+            v = j->get<double>() != 0;
+        else
+            Fail(name, "true or false", *j);
     }
 }
 void JsonReader::Field(const char* name, std::string& v) {
     if (const Json* j = Get(name)) {
-        if (j->is_string()) v = j->get<std::string>();
-        else if (j->is_null()) v.clear();
-        else Fail(name, "a string", *j);
+        if (j->is_string())
+            v = j->get<std::string>();
+        else if (j->is_null())
+            v.clear();
+        else
+            Fail(name, "a string", *j);
     }
 }
 void JsonReader::Field(const char* name, Vec2& v) {
     if (const Json* j = Get(name)) {
         float f[2];
-        if (NumberArray(*j, 2, f)) v = Vec2(f[0], f[1]);
-        else Fail(name, "an array of 2 numbers", *j);
+        if (NumberArray(*j, 2, f))
+            v = Vec2(f[0], f[1]);
+        else
+            Fail(name, "an array of 2 numbers", *j);
     }
 }
 void JsonReader::Field(const char* name, Vec3& v) {
     if (const Json* j = Get(name)) {
         float f[3];
-        if (NumberArray(*j, 3, f)) v = Vec3(f[0], f[1], f[2]);
-        else Fail(name, "an array of 3 numbers", *j);
+        if (NumberArray(*j, 3, f))
+            v = Vec3(f[0], f[1], f[2]);
+        else
+            Fail(name, "an array of 3 numbers", *j);
     }
 }
 void JsonReader::Field(const char* name, Quat& v) {
     if (const Json* j = Get(name)) {
         float f[4];
-        if (NumberArray(*j, 3, f)) v = QuatFromEuler(Vec3(f[0], f[1], f[2]));
-        else if (NumberArray(*j, 4, f)) v = glm::normalize(Quat(f[0], f[1], f[2], f[3]));
-        else Fail(name, "Euler angles in degrees [x, y, z]", *j);
+        if (NumberArray(*j, 3, f))
+            v = QuatFromEuler(Vec3(f[0], f[1], f[2]));
+        else if (NumberArray(*j, 4, f))
+            v = glm::normalize(Quat(f[0], f[1], f[2], f[3]));
+        else
+            Fail(name, "Euler angles in degrees [x, y, z]", *j);
     }
 }
 void JsonReader::Field(const char* name, Color& v) {
     if (const Json* j = Get(name)) {
         float f[4] = {1, 1, 1, 1};
-        if (NumberArray(*j, 4, f) || NumberArray(*j, 3, f)) v = {f[0], f[1], f[2], j->size() == 4 ? f[3] : 1.0f};
-        else if (j->is_string() && ParseHexColor(j->get<std::string>(), v)) {}
-        else Fail(name, "a colour [r, g, b, a] or \"#RRGGBB\"", *j);
+        if (NumberArray(*j, 4, f) || NumberArray(*j, 3, f))
+            v = {f[0], f[1], f[2], j->size() == 4 ? f[3] : 1.0f};
+        else if (j->is_string() && ParseHexColor(j->get<std::string>(), v)) {
+        } else
+            Fail(name, "a colour [r, g, b, a] or \"#RRGGBB\"", *j);
     }
 }
 void JsonReader::Field(const char* name, PrefabRef& v) {
     if (const Json* j = Get(name)) {
-        if (j->is_string()) v.name = j->get<std::string>();
-        else if (j->is_null()) v.name.clear();
-        else Fail(name, "a prefab name", *j);
+        if (j->is_string())
+            v.name = j->get<std::string>();
+        else if (j->is_null())
+            v.name.clear();
+        else
+            Fail(name, "a prefab name", *j);
     }
 }
 void JsonReader::Field(const char* name, std::vector<int>& v) {
@@ -145,8 +178,10 @@ void JsonReader::Field(const char* name, std::vector<int>& v) {
         if (!j->is_array()) return Fail(name, "an array of integers", *j);
         v.clear();
         for (const auto& e : *j)
-            if (e.is_number()) v.push_back(static_cast<int>(e.get<double>()));
-            else return Fail(name, "an array of integers", e);
+            if (e.is_number())
+                v.push_back(static_cast<int>(e.get<double>()));
+            else
+                return Fail(name, "an array of integers", e);
     }
 }
 void JsonReader::Field(const char* name, std::vector<float>& v) {
@@ -154,8 +189,10 @@ void JsonReader::Field(const char* name, std::vector<float>& v) {
         if (!j->is_array()) return Fail(name, "an array of numbers", *j);
         v.clear();
         for (const auto& e : *j)
-            if (e.is_number()) v.push_back(e.get<float>());
-            else return Fail(name, "an array of numbers", e);
+            if (e.is_number())
+                v.push_back(e.get<float>());
+            else
+                return Fail(name, "an array of numbers", e);
     }
 }
 void JsonReader::Field(const char* name, std::vector<std::string>& v) {
@@ -163,8 +200,10 @@ void JsonReader::Field(const char* name, std::vector<std::string>& v) {
         if (!j->is_array()) return Fail(name, "an array of strings", *j);
         v.clear();
         for (const auto& e : *j)
-            if (e.is_string()) v.push_back(e.get<std::string>());
-            else return Fail(name, "an array of strings", e);
+            if (e.is_string())
+                v.push_back(e.get<std::string>());
+            else
+                return Fail(name, "an array of strings", e);
     }
 }
 void JsonReader::Field(const char* name, std::vector<Vec3>& v) {
@@ -211,7 +250,8 @@ void JsonReader::ReadRef(const Json& j, RefBase& ref, const RefTarget& target, c
         if (errors_) errors_->push_back(where + ": expected {\"ref\": \"/path\"} or null, got " + Kind(j));
         return;
     }
-    std::string component = j.contains("component") && j["component"].is_string() ? j["component"].get<std::string>() : "";
+    std::string component =
+        j.contains("component") && j["component"].is_string() ? j["component"].get<std::string>() : "";
     if (refs_) refs_->push_back({&ref, target, j["ref"].get<std::string>(), component, context_, where});
 }
 
@@ -228,7 +268,8 @@ void JsonReader::RefListField(const char* name, const RefListAccess& list, const
     }
 }
 
-void JsonReader::ObjectList(const char* name, const std::function<size_t()>&, const std::function<void(size_t)>& resize,
+void JsonReader::ObjectList(const char* name, const std::function<size_t()>&,
+                            const std::function<void(size_t)>& resize,
                             const std::function<void(size_t, FieldVisitor&)>& element) {
     if (const Json* j = Get(name)) {
         if (!j->is_array()) return Fail(name, "an array of objects", *j);
@@ -241,7 +282,8 @@ void JsonReader::ObjectList(const char* name, const std::function<size_t()>&, co
     }
 }
 
-void JsonWriter::ObjectList(const char* name, const std::function<size_t()>& size, const std::function<void(size_t)>&,
+void JsonWriter::ObjectList(const char* name, const std::function<size_t()>& size,
+                            const std::function<void(size_t)>&,
                             const std::function<void(size_t, FieldVisitor&)>& element) {
     Json a = Json::array();
     for (size_t i = 0; i < size(); ++i) {
@@ -264,8 +306,10 @@ void JsonWriter::Field(const char* name, std::vector<Vec3>& v) {
 }
 
 void JsonWriter::EnumField(const char* name, int& v, const std::vector<std::string>& names) {
-    if (v >= 0 && static_cast<size_t>(v) < names.size()) out_[name] = names[static_cast<size_t>(v)];
-    else out_[name] = v;
+    if (v >= 0 && static_cast<size_t>(v) < names.size())
+        out_[name] = names[static_cast<size_t>(v)];
+    else
+        out_[name] = v;
 }
 
 Json JsonWriter::RefValue(const RefBase& ref) const {
@@ -273,11 +317,14 @@ Json JsonWriter::RefValue(const RefBase& ref) const {
     if (!o) return nullptr;
     if (mode_ == Mode::Copy) return {{"$slot", o->InstanceSlot()}, {"$gen", o->InstanceGeneration()}};
     if (auto* g = dynamic_cast<GameObject*>(o)) return g->name;
-    if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject() ? Json(c->gameObject()->name) : Json(nullptr);
+    if (auto* c = dynamic_cast<Component*>(o))
+        return c->gameObject() ? Json(c->gameObject()->name) : Json(nullptr);
     return nullptr;
 }
 
-void JsonWriter::RefField(const char* name, RefBase& ref, const RefTarget&) { out_[name] = RefValue(ref); }
+void JsonWriter::RefField(const char* name, RefBase& ref, const RefTarget&) {
+    out_[name] = RefValue(ref);
+}
 
 void JsonWriter::RefListField(const char* name, const RefListAccess& list, const RefTarget&) {
     Json a = Json::array();
@@ -293,7 +340,8 @@ GameObject* ChildByName(GameObject* g, const std::string& name) {
 }
 }  // namespace
 
-GameObject* ResolveObjectPath(const std::string& path, GameObject* context, const std::vector<GameObject*>& roots) {
+GameObject* ResolveObjectPath(const std::string& path, GameObject* context,
+                              const std::vector<GameObject*>& roots) {
     std::vector<std::string> parts;
     size_t start = 0;
     while (start <= path.size()) {

@@ -14,17 +14,17 @@ using Json = nlohmann::json;
 struct PendingRef {
     RefBase* ref;
     RefTarget target;
-    std::string path;          // "/Root/child", "./child", "../sibling"
-    std::string component;     // optional component type name
-    GameObject* context;       // the object owning the field
-    std::string where;         // file and JSON path, for messages
+    std::string path;                    // "/Root/child", "./child", "../sibling"
+    std::string component;               // optional component type name
+    GameObject* context;                 // the object owning the field
+    std::string where;                   // file and JSON path, for messages
     const Object* copiedFrom = nullptr;  // copy mode: the original's target
 };
 
 // Reads the fields present in a JSON object into a component (or statics). Faults are collected
 // with the file and JSON path and what was expected; a faulty field keeps its value.
 class JsonReader : public FieldVisitor {
-public:
+  public:
     JsonReader(const Json& fields, std::string where, GameObject* context, std::vector<PendingRef>* refs,
                std::vector<std::string>* errors);
     // Copy mode: references are tokens of the original objects (see JsonWriter copy mode).
@@ -48,14 +48,15 @@ public:
     void EnumField(const char* name, int& v, const std::vector<std::string>& names) override;
     void RefField(const char* name, RefBase& ref, const RefTarget& target) override;
     void RefListField(const char* name, const RefListAccess& list, const RefTarget& target) override;
-    void ObjectList(const char* name, const std::function<size_t()>& size, const std::function<void(size_t)>& resize,
+    void ObjectList(const char* name, const std::function<size_t()>& size,
+                    const std::function<void(size_t)>& resize,
                     const std::function<void(size_t, FieldVisitor&)>& element) override;
     using FieldVisitor::Field;
 
     // Field names present in the JSON that the component does not describe.
     std::vector<std::string> UnknownFields() const;
 
-private:
+  private:
     const Json* Get(const char* name);
     void Fail(const char* name, const std::string& expected, const Json& got);
     void ReadRef(const Json& j, RefBase& ref, const RefTarget& target, const std::string& where);
@@ -72,7 +73,7 @@ private:
 // Writes every field to JSON. Dump mode writes a reference as its object's name (or null); copy mode
 // writes a token of the target that JsonReader's copy mode maps into the copy.
 class JsonWriter : public FieldVisitor {
-public:
+  public:
     enum class Mode { Dump, Copy };
     explicit JsonWriter(Mode mode) : mode_(mode) {}
     Json& result() { return out_; }
@@ -95,18 +96,20 @@ public:
     void EnumField(const char* name, int& v, const std::vector<std::string>& names) override;
     void RefField(const char* name, RefBase& ref, const RefTarget& target) override;
     void RefListField(const char* name, const RefListAccess& list, const RefTarget& target) override;
-    void ObjectList(const char* name, const std::function<size_t()>& size, const std::function<void(size_t)>& resize,
+    void ObjectList(const char* name, const std::function<size_t()>& size,
+                    const std::function<void(size_t)>& resize,
                     const std::function<void(size_t, FieldVisitor&)>& element) override;
     using FieldVisitor::Field;
 
     Json RefValue(const RefBase& ref) const;
 
-private:
+  private:
     Mode mode_;
     Json out_ = Json::object();
 };
 
 // Resolves a reference path from a context object; null when nothing matches.
-GameObject* ResolveObjectPath(const std::string& path, GameObject* context, const std::vector<GameObject*>& roots);
+GameObject* ResolveObjectPath(const std::string& path, GameObject* context,
+                              const std::vector<GameObject*>& roots);
 
 }  // namespace engine

@@ -16,9 +16,15 @@ std::function<void(const LogLine&)>& Sink() {
 constexpr size_t kMaxLines = 100000;
 }  // namespace
 
-void Log::Debug(const std::string& text) { Write(LogLevel::Debug, text); }
-void Log::Warning(const std::string& text) { Write(LogLevel::Warning, text); }
-void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }
+void Log::Debug(const std::string& text) {
+    Write(LogLevel::Debug, text);
+}
+void Log::Warning(const std::string& text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(const std::string& text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, const std::string& text) {
     auto& lines = Store();
@@ -27,7 +33,9 @@ void Log::Write(LogLevel level, const std::string& text) {
     if (Sink()) Sink()(lines.back());
 }
 
-const std::vector<LogLine>& Log::Lines() { return Store(); }
+const std::vector<LogLine>& Log::Lines() {
+    return Store();
+}
 
 bool Log::Contains(const std::string& substring) {
     for (const auto& line : Store())
@@ -35,8 +43,12 @@ bool Log::Contains(const std::string& substring) {
     return false;
 }
 
-void Log::Clear() { Store().clear(); }
-void Log::SetSink(std::function<void(const LogLine&)> sink) { Sink() = std::move(sink); }
+void Log::Clear() {
+    Store().clear();
+}
+void Log::SetSink(std::function<void(const LogLine&)> sink) {
+    Sink() = std::move(sink);
+}
 
 static StaticReset logReset("Log", [] { Log::Clear(); });
 

@@ -15,7 +15,7 @@ struct LogLine {
 // Developer log: lines are kept in memory (the runner's `log` path reads them) and passed to an
 // optional sink that front ends use to print them.
 class Log {
-public:
+  public:
     static void Debug(const std::string& text);
     static void Warning(const std::string& text);
     static void Error(const std::string& text);
@@ -25,7 +25,6 @@ public:
     static bool Contains(const std::string& substring);
     static void Clear();
     static void SetSink(std::function<void(const LogLine&)> sink);
-
 };
 
 }  // namespace engine

@@ -42,7 +42,8 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
     if (len < 1e-6f) return Quat(1, 0, 0, 0);
     Vec3 f = forward / len;
     Vec3 u = up;
-    if (std::abs(glm::dot(f, glm::normalize(u))) > 0.9999f) u = std::abs(f.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(0, 0, 1);
+    if (std::abs(glm::dot(f, glm::normalize(u))) > 0.9999f)
+        u = std::abs(f.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(0, 0, 1);
     // Our convention: forward is +z, so build the basis directly.
     Vec3 r = glm::normalize(glm::cross(u, f));
     Vec3 u2 = glm::cross(f, r);
@@ -50,6 +51,8 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
     return glm::normalize(glm::quat_cast(basis));
 }
 
-float HeadingDegrees(const Vec3& direction) { return Wrap360(std::atan2(direction.x, direction.z) * kRad2Deg); }
+float HeadingDegrees(const Vec3& direction) {
+    return Wrap360(std::atan2(direction.x, direction.z) * kRad2Deg);
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 // slot in a process-wide table; a slot's generation changes when its holder is destroyed, so a
 // reference taken earlier reads as null afterwards.
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -20,14 +20,14 @@ public:
 
     static Object* Lookup(uint32_t slot, uint32_t generation);
 
-private:
+  private:
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
 };
 
 // A reference that never dangles: it reads as null once its target is destroyed.
 class RefBase {
-public:
+  public:
     RefBase() = default;
     explicit RefBase(const Object* object) { Set(object); }
     Object* GetObject() const { return Object::Lookup(slot_, generation_); }
@@ -37,14 +37,14 @@ public:
     }
     bool operator==(const RefBase& other) const { return GetObject() == other.GetObject(); }
 
-private:
+  private:
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
 };
 
 template <class T>
 class Ref : public RefBase {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : RefBase(target) {}

@@ -31,7 +31,8 @@ GameObject* MirrorTree(GameObject* src, Transform* parent, CopyState& st) {
         if (c->isDestroyed()) continue;
         Component* copy = dst->AddComponentByName(c->TypeName());
         if (!copy) {
-            Log::Error("Instantiate: component type of \"" + src->name + "\" is not registered; left out of the copy");
+            Log::Error("Instantiate: component type of \"" + src->name +
+                       "\" is not registered; left out of the copy");
             continue;
         }
         if (!c->enabled()) copy->SetEnabled(false);
@@ -44,7 +45,8 @@ GameObject* MirrorTree(GameObject* src, Transform* parent, CopyState& st) {
 }
 }  // namespace
 
-GameObject* ObjectCopier::Copy(GameObject* original, Transform* parent, const Vec3* position, const Quat* rotation) {
+GameObject* ObjectCopier::Copy(GameObject* original, Transform* parent, const Vec3* position,
+                               const Quat* rotation) {
     CopyState st;
     World::BeginBatch();
     GameObject* root = MirrorTree(original, parent, st);
@@ -55,7 +57,8 @@ GameObject* ObjectCopier::Copy(GameObject* original, Transform* parent, const Ve
     for (auto& [src, dst] : st.pairs) {
         JsonWriter writer(JsonWriter::Mode::Copy);
         src->Fields(writer);
-        JsonReader reader(writer.result(), "Instantiate(" + original->name + ")", dst->gameObject(), &refs, &errors);
+        JsonReader reader(writer.result(), "Instantiate(" + original->name + ")", dst->gameObject(), &refs,
+                          &errors);
         reader.SetCopyMode(true);
         dst->Fields(reader);
     }

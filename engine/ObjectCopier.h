@@ -10,7 +10,7 @@ class Transform;
 
 // Copies object trees (Instantiate) and makes objects from prefabs.
 class ObjectCopier {
-public:
+  public:
     static GameObject* Copy(GameObject* original, Transform* parent, const Vec3* position = nullptr,
                             const Quat* rotation = nullptr);
     static GameObject* FromPrefab(const std::string& name, Transform* parent);

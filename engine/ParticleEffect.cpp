@@ -11,7 +11,9 @@ void ParticleEffect::Play() {
     playCount_++;
 }
 
-bool ParticleEffect::isPlaying() const { return playing_ && (loop || Time::time - startedAt_ < duration); }
+bool ParticleEffect::isPlaying() const {
+    return playing_ && (loop || Time::time - startedAt_ < duration);
+}
 
 void ParticleEffect::Awake() {
     if (playOnAwake) Play();

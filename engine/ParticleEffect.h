@@ -7,7 +7,7 @@ namespace engine {
 
 // A particle burst (smoke, confetti, ...) that front ends draw while it plays.
 class ParticleEffect : public Component {
-public:
+  public:
     std::string effect = "smoke";
     float duration = 1;
     bool loop = false;
@@ -22,7 +22,7 @@ public:
     void Awake() override;
     void Fields(FieldVisitor& v) override;
 
-private:
+  private:
     bool playing_ = false;
     double startedAt_ = 0;
     int playCount_ = 0;

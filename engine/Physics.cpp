@@ -6,9 +6,13 @@ namespace engine {
 
 void Physics::Step() {}
 
-bool Physics::Raycast(const Vec3&, const Vec3&, float, RaycastHit&, int) { return false; }
+bool Physics::Raycast(const Vec3&, const Vec3&, float, RaycastHit&, int) {
+    return false;
+}
 
-bool Physics::TapWorld(const Vec2&) { return false; }
+bool Physics::TapWorld(const Vec2&) {
+    return false;
+}
 
 void Physics::TapObject(GameObject* object) {
     if (!object || object->isDestroyed()) return;

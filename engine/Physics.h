@@ -27,7 +27,7 @@ struct Contact {
 
 // The physics world behind the engine (frame step 4), ray casts, and world taps (step 5).
 class Physics {
-public:
+  public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
     // Pushes moved transforms, steps the world by Time::deltaTime, pulls bodies back, delivers

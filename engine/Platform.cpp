@@ -15,14 +15,19 @@ namespace {
 Platform* current = nullptr;
 }
 
-Platform& Platform::Get() { return current ? *current : ScriptablePlatform::Scripted(); }
-void Platform::Set(Platform* platform) { current = platform; }
+Platform& Platform::Get() {
+    return current ? *current : ScriptablePlatform::Scripted();
+}
+void Platform::Set(Platform* platform) {
+    current = platform;
+}
 
 bool Platform::IsAllowedUrl(const std::string& url) {
     auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
     if (!starts("https://") && !starts("http://")) return false;
     for (char c : url)
-        if (static_cast<unsigned char>(c) < 0x21 || c == '"' || c == '\'' || c == '\\' || c == '`') return false;
+        if (static_cast<unsigned char>(c) < 0x21 || c == '"' || c == '\'' || c == '\\' || c == '`')
+            return false;
     return true;
 }
 

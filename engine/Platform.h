@@ -7,7 +7,7 @@ namespace engine {
 
 // What the device offers the game beyond the engine.
 class Platform {
-public:
+  public:
     enum class Orientation { Portrait, Landscape };
     struct Notification {
         int id;
@@ -36,7 +36,7 @@ public:
 
 // A platform whose answers tests and scripts set, and which records what the game asked of it.
 class ScriptablePlatform : public Platform {
-public:
+  public:
     bool networkReachable = true;
     int64_t availableMemory = 2048ll * 1024 * 1024;
     bool permissionGranted = true;
@@ -57,7 +57,9 @@ public:
     int64_t AvailableMemoryBytes() override { return availableMemory; }
     void HeavyHaptic() override { hapticPulses++; }
     bool RequestPermission(const std::string& permission) override;
-    void CreateNotificationChannel(const std::string& id, const std::string&) override { channels.push_back(id); }
+    void CreateNotificationChannel(const std::string& id, const std::string&) override {
+        channels.push_back(id);
+    }
     void CancelAllNotifications() override { notifications.clear(); }
     void ScheduleNotification(const Notification& n) override { notifications.push_back(n); }
 
@@ -68,7 +70,7 @@ public:
 
 // The desktop's platform: real memory figures, addresses opened with xdg-open (no shell).
 class DesktopPlatform : public ScriptablePlatform {
-public:
+  public:
     bool quitRequested = false;
     void Quit() override { quitRequested = true; }
     bool OpenURL(const std::string& url) override;

@@ -23,7 +23,9 @@ void RegisterStaticReset(const std::string& owner, std::function<void()> reset) 
     Entries().push_back({owner, std::move(reset)});
 }
 
-void SetObjectTeardown(std::function<void()> teardown) { Teardown() = std::move(teardown); }
+void SetObjectTeardown(std::function<void()> teardown) {
+    Teardown() = std::move(teardown);
+}
 
 void ResetProcessState() {
     if (Teardown()) Teardown()();

@@ -13,7 +13,9 @@ void Random::Seed(uint64_t seed) {
     currentSeed = seed;
     state = seed;
 }
-uint64_t Random::seed() { return currentSeed; }
+uint64_t Random::seed() {
+    return currentSeed;
+}
 
 uint64_t Random::Next() {
     // splitmix64: small, fast and the same on every platform.
@@ -39,7 +41,9 @@ float Random::Range(float min, float max) {
     return static_cast<float>(min + (max - min) * unit);
 }
 
-void Random::Reset() { Seed(kDefaultSeed); }
+void Random::Reset() {
+    Seed(kDefaultSeed);
+}
 
 static StaticReset randomReset("Random", &Random::Reset);
 

@@ -5,7 +5,7 @@ namespace engine {
 
 // Seeded pseudo-random numbers (the same seed gives the same run).
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed);
     static uint64_t seed();
     // min <= n < maxExclusive (min when the range is empty).

@@ -55,7 +55,7 @@ struct RefListAccess {
 // Describes a component's fields once; the same description loads content, dumps state and copies
 // objects. Field names are the class's own member names.
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
     virtual void Field(const char* name, int& v) = 0;
     virtual void Field(const char* name, int64_t& v) = 0;
@@ -103,7 +103,7 @@ public:
 
 // Names the operations a button may call, with an optional int or string argument.
 class MethodVisitor {
-public:
+  public:
     virtual ~MethodVisitor() = default;
     virtual void Method(const char* name, const std::function<void()>& call) = 0;
     virtual void MethodInt(const char* name, const std::function<void(int)>& call) = 0;

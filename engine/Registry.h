@@ -23,7 +23,7 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static void Add(TypeInfo info, std::type_index type);
     static void AddStatics(const std::string& name, void (*staticFields)(FieldVisitor&));
     static const TypeInfo* Find(const std::string& name);
@@ -39,7 +39,8 @@ struct ComponentRegistrar {
         info.create = [] { return std::unique_ptr<Component>(new T()); };
         info.hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
         info.hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
-        if constexpr (requires(FieldVisitor& v) { T::StaticFields(v); }) info.staticFields = &T::StaticFields;
+        if constexpr (requires(FieldVisitor & v) { T::StaticFields(v); })
+            info.staticFields = &T::StaticFields;
         if constexpr (requires { T::Instance.get(); })
             info.instance = [] { return static_cast<Component*>(T::Instance.get()); };
         else if constexpr (requires { T::instance.get(); })

@@ -20,7 +20,7 @@ enum RigidbodyConstraints : int {
 
 // A dynamic body (never sleeps). A body with every axis frozen stays put but still reports contacts.
 class RigidBody : public Component {
-public:
+  public:
     float mass = 1;
     float drag = 0;
     float angularDrag = 0.05f;

@@ -33,21 +33,29 @@ void ReadFields(Component* c, const Json& fields, const std::string& where, Game
 
 void ApplyHeader(GameObject* g, const Json& j, const std::string& where, Build& b) {
     if (j.contains("name")) {
-        if (j["name"].is_string()) g->name = j["name"].get<std::string>();
-        else b.errors.push_back(where + "/name: expected a string");
+        if (j["name"].is_string())
+            g->name = j["name"].get<std::string>();
+        else
+            b.errors.push_back(where + "/name: expected a string");
     }
     if (j.contains("tag")) {
-        if (j["tag"].is_string()) g->tag = j["tag"].get<std::string>();
-        else b.errors.push_back(where + "/tag: expected a string");
+        if (j["tag"].is_string())
+            g->tag = j["tag"].get<std::string>();
+        else
+            b.errors.push_back(where + "/tag: expected a string");
     }
     if (j.contains("layer")) {
-        if (j["layer"].is_number_integer()) g->layer = j["layer"].get<int>();
-        else b.errors.push_back(where + "/layer: expected an integer");
+        if (j["layer"].is_number_integer())
+            g->layer = j["layer"].get<int>();
+        else
+            b.errors.push_back(where + "/layer: expected an integer");
     }
     if (j.contains("transform")) ReadFields(g->transform(), j["transform"], where + "/transform", g, b);
     if (j.contains("active")) {
-        if (j["active"].is_boolean()) g->SetActive(j["active"].get<bool>());
-        else b.errors.push_back(where + "/active: expected true or false");
+        if (j["active"].is_boolean())
+            g->SetActive(j["active"].get<bool>());
+        else
+            b.errors.push_back(where + "/active: expected true or false");
     }
 }
 
@@ -193,8 +201,9 @@ void ResolveRefs(Build& b) {
             c = p.target.pick(g);
         }
         if (!c) {
-            b.errors.push_back(p.where + ": \"" + p.path + "\" has no " +
-                               (p.component.empty() ? std::string("component of the wanted type") : p.component));
+            b.errors.push_back(
+                p.where + ": \"" + p.path + "\" has no " +
+                (p.component.empty() ? std::string("component of the wanted type") : p.component));
             continue;
         }
         p.ref->Set(c);
@@ -216,7 +225,8 @@ SceneLoader::Result SceneLoader::Build(const Json& objects, Transform* parent, c
         b.errors.push_back(file + ": " + jsonPath + ": expected an array of objects");
     } else {
         for (size_t i = 0; i < objects.size(); ++i) {
-            GameObject* g = BuildObject(objects[i], parent, file + ": " + jsonPath + "/" + std::to_string(i), b);
+            GameObject* g =
+                BuildObject(objects[i], parent, file + ": " + jsonPath + "/" + std::to_string(i), b);
             if (g && parent) b.roots.push_back(g);
         }
     }
@@ -237,7 +247,8 @@ SceneLoader::Result SceneLoader::LoadSceneFile(const std::string& name) {
     Json j;
     std::string error;
     if (!Content::ReadJson(path, j, error)) return {{}, {error}};
-    if (!j.is_object() || !j.contains("objects")) return {{}, {path + ": expected {\"name\": ..., \"objects\": [...]}"}};
+    if (!j.is_object() || !j.contains("objects"))
+        return {{}, {path + ": expected {\"name\": ..., \"objects\": [...]}"}};
     return Build(j["objects"], nullptr, path, "/objects");
 }
 
@@ -252,7 +263,8 @@ const Json* SceneLoader::Prefab(const std::string& name, std::string& error) {
     auto j = std::make_unique<Json>();
     std::string path = Content::PathOf("prefabs/" + name + ".json");
     if (!Content::ReadJson(path, *j, error)) return nullptr;
-    if (j->is_object() && j->contains("objects") && (*j)["objects"].is_array() && (*j)["objects"].size() == 1) {
+    if (j->is_object() && j->contains("objects") && (*j)["objects"].is_array() &&
+        (*j)["objects"].size() == 1) {
         Json inner = (*j)["objects"][0];
         *j = inner;
     }
@@ -263,7 +275,9 @@ const Json* SceneLoader::Prefab(const std::string& name, std::string& error) {
     return (cache[name] = std::move(j)).get();
 }
 
-void SceneLoader::ClearCache() { Prefabs().clear(); }
+void SceneLoader::ClearCache() {
+    Prefabs().clear();
+}
 
 static StaticReset prefabCacheReset("SceneLoader", &SceneLoader::ClearCache);
 

@@ -18,15 +18,17 @@ class Transform;
 // Every object is created and every field applied before any Awake; references resolve across the
 // whole load (absolute "/Root/child" within the scene, relative "./child" or "../x" to the object).
 class SceneLoader {
-public:
+  public:
     struct Result {
         std::vector<GameObject*> roots;
         std::vector<std::string> errors;
         bool ok() const { return errors.empty(); }
     };
     // `file` names the source in messages; `jsonPath` is where `objects` sits in it ("/objects").
-    static Result Build(const Json& objects, Transform* parent, const std::string& file, const std::string& jsonPath);
-    static Result BuildOne(const Json& object, Transform* parent, const std::string& file, const std::string& jsonPath);
+    static Result Build(const Json& objects, Transform* parent, const std::string& file,
+                        const std::string& jsonPath);
+    static Result BuildOne(const Json& object, Transform* parent, const std::string& file,
+                           const std::string& jsonPath);
     // Loads content/scenes/NAME.json; the objects are created in the world's active scene.
     static Result LoadSceneFile(const std::string& name);
     // The parsed root object of content/prefabs/NAME.json (cached), or null with an error.

@@ -43,27 +43,40 @@ void Request(const std::string& name, uint64_t delayFrames, std::shared_ptr<Asyn
 }
 }  // namespace
 
-void SceneManager::LoadScene(const std::string& name) { Request(name, 1, nullptr); }
+void SceneManager::LoadScene(const std::string& name) {
+    Request(name, 1, nullptr);
+}
 
 std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(const std::string& name) {
     SceneState& s = SS();
-    if (s.hasPending && s.pending.name == name) return s.pending.async ? s.pending.async : std::make_shared<AsyncLoad>();
+    if (s.hasPending && s.pending.name == name)
+        return s.pending.async ? s.pending.async : std::make_shared<AsyncLoad>();
     auto op = std::make_shared<AsyncLoad>();
     op->scene = name;
     Request(name, 2, op);
     return op;
 }
 
-const std::string& SceneManager::activeSceneName() { return SS().active; }
-bool SceneManager::IsPending(const std::string& name) { return SS().hasPending && SS().pending.name == name; }
-bool SceneManager::HasPending() { return SS().hasPending; }
-int SceneManager::loadCount() { return SS().loads; }
+const std::string& SceneManager::activeSceneName() {
+    return SS().active;
+}
+bool SceneManager::IsPending(const std::string& name) {
+    return SS().hasPending && SS().pending.name == name;
+}
+bool SceneManager::HasPending() {
+    return SS().hasPending;
+}
+int SceneManager::loadCount() {
+    return SS().loads;
+}
 
 void SceneManager::AddSceneLoaded(Component* owner, std::function<void(const std::string&)> fn) {
     SS().listeners.push_back({RefBase(owner), std::move(fn)});
 }
 
-const std::vector<std::string>& SceneManager::lastLoadErrors() { return SS().errors; }
+const std::vector<std::string>& SceneManager::lastLoadErrors() {
+    return SS().errors;
+}
 
 void SceneManager::ProcessPending() {
     SceneState& s = SS();
@@ -85,10 +98,13 @@ void SceneManager::ProcessPending() {
     for (auto& l : listeners)
         if (l.owner.GetObject()) l.fn(p.name);
     auto& ls = s.listeners;
-    ls.erase(std::remove_if(ls.begin(), ls.end(), [](const Listener& l) { return !l.owner.GetObject(); }), ls.end());
+    ls.erase(std::remove_if(ls.begin(), ls.end(), [](const Listener& l) { return !l.owner.GetObject(); }),
+             ls.end());
 }
 
-void SceneManager::Reset() { SS() = SceneState{}; }
+void SceneManager::Reset() {
+    SS() = SceneState{};
+}
 
 static StaticReset sceneReset("SceneManager", &SceneManager::Reset);
 

@@ -19,7 +19,7 @@ struct AsyncLoad {
 // of the next (step 2); a background load one frame later. A request for the scene already pending
 // is ignored.
 class SceneManager {
-public:
+  public:
     static void LoadScene(const std::string& name);
     static std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
     static const std::string& activeSceneName();

@@ -15,14 +15,18 @@ Hooks& H() {
 }
 }  // namespace
 
-void ScriptHooks::RegisterCommand(const std::string& name, Command command) { H().commands[name] = std::move(command); }
+void ScriptHooks::RegisterCommand(const std::string& name, Command command) {
+    H().commands[name] = std::move(command);
+}
 
 const ScriptHooks::Command* ScriptHooks::FindCommand(const std::string& name) {
     auto it = H().commands.find(name);
     return it == H().commands.end() ? nullptr : &it->second;
 }
 
-void ScriptHooks::RegisterPath(const std::string& root, PathReader reader) { H().paths[root] = std::move(reader); }
+void ScriptHooks::RegisterPath(const std::string& root, PathReader reader) {
+    H().paths[root] = std::move(reader);
+}
 
 const ScriptHooks::PathReader* ScriptHooks::FindPath(const std::string& root) {
     auto it = H().paths.find(root);

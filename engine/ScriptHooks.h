@@ -9,7 +9,7 @@ namespace engine {
 // Extension points of the scenario runner: subsystems register the commands and paths they own
 // (e.g. `ads fill off`, the `events` path) without the runner knowing them.
 class ScriptHooks {
-public:
+  public:
     // args are the words after the command name (quoted strings already unquoted). Returns false with
     // `error` set on a malformed line.
     using Command = std::function<bool(const std::vector<std::string>& args, std::string& error)>;

@@ -25,7 +25,8 @@ void ScrollRect::Apply() {
     content->anchorMin = {content->anchorMin.x, 1};
     content->anchorMax = {content->anchorMax.x, 1};
     content->pivot = {content->pivot.x, 1};
-    content->anchoredPosition.y = (1 - std::clamp(verticalNormalizedPosition, 0.0f, 1.0f)) * ScrollableHeight();
+    content->anchoredPosition.y =
+        (1 - std::clamp(verticalNormalizedPosition, 0.0f, 1.0f)) * ScrollableHeight();
 }
 
 void ScrollRect::Fields(FieldVisitor& v) {

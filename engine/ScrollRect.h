@@ -7,7 +7,7 @@ namespace engine {
 // A vertical scroll view: `content` moves inside this element's rectangle.
 // verticalNormalizedPosition 1 shows the top of the content, 0 its bottom.
 class ScrollRect : public Component {
-public:
+  public:
     Ref<RectTransform> content;
     bool vertical = true;
     float verticalNormalizedPosition = 1;

@@ -16,7 +16,7 @@ struct Record {
     Seq::Handle handle;
     RefBase owner;
     uint64_t id;
-    bool running = false;   // inside resume right now
+    bool running = false;  // inside resume right now
     bool cancelled = false;
     uint64_t resumedFrame = ~0ull;
 };
@@ -52,12 +52,14 @@ Record* FindRecord(uint64_t id) {
 bool ResumeRecord(size_t index) {
     auto& records = St().records;
     Seq::Handle h = records[index].handle;
-    uint64_t id = records[index].id;
     records[index].running = true;
     records[index].resumedFrame = Time::frameCount;
-    h.promise().wait = SeqWait{};
+    h.promise().wait.kind = SeqWait::Kind::None;
+    // No record is removed while one runs, so the index still holds (the vector may have grown).
+    St().resuming++;
     h.resume();
-    Record* r = FindRecord(id);  // the vector may have grown
+    St().resuming--;
+    Record* r = &records[index];
     r->running = false;
     if (h.done() || r->cancelled) {
         h.destroy();
@@ -69,12 +71,18 @@ bool ResumeRecord(size_t index) {
 
 bool Due(const SeqWait& w) {
     switch (w.kind) {
-        case SeqWait::Kind::None: return true;
-        case SeqWait::Kind::GameTime: return Time::time >= w.until;
-        case SeqWait::Kind::RealTime: return Time::unscaledTime >= w.until;
-        case SeqWait::Kind::NextFrame: return Time::frameCount > w.frame;
-        case SeqWait::Kind::Until: return w.predicate && w.predicate();
-        case SeqWait::Kind::Child: return FindRecord(w.child) == nullptr;
+        case SeqWait::Kind::None:
+            return true;
+        case SeqWait::Kind::GameTime:
+            return Time::time >= w.until;
+        case SeqWait::Kind::RealTime:
+            return Time::unscaledTime >= w.until;
+        case SeqWait::Kind::NextFrame:
+            return Time::frameCount > w.frame;
+        case SeqWait::Kind::Until:
+            return w.predicate && w.predicate();
+        case SeqWait::Kind::Child:
+            return FindRecord(w.child) == nullptr;
     }
     return true;
 }
@@ -143,7 +151,9 @@ WaitAwaiter NextFrame() {
     return {std::move(w)};
 }
 
-WaitUntilAwaiter WaitUntil(std::function<bool()> predicate) { return {std::move(predicate)}; }
+WaitUntilAwaiter WaitUntil(std::function<bool()> predicate) {
+    return {std::move(predicate)};
+}
 
 SeqHandle Sequences::Start(Component* owner, Seq seq) {
     Seq::Handle h = seq.Release();
@@ -157,11 +167,9 @@ SeqHandle Sequences::Start(Component* owner, Seq seq) {
     h.promise().owner = owner;
     St().records.push_back(Record{h, RefBase(owner), id});
     size_t index = St().records.size() - 1;
-    if (ResumeRecord(index)) {
-        Sweep();
-        return {};
-    }
-    return {id};
+    bool ended = ResumeRecord(index);
+    Sweep();
+    return ended ? SeqHandle{} : SeqHandle{id};
 }
 
 void Sequences::Stop(SeqHandle handle) {
@@ -196,7 +204,9 @@ bool Sequences::IsRunning(SeqHandle handle) {
     return r && r->handle && !r->cancelled;
 }
 
-size_t Sequences::Count() { return St().records.size(); }
+size_t Sequences::Count() {
+    return St().records.size();
+}
 
 void Sequences::ResumeDue() {
     auto& records = St().records;
@@ -243,7 +253,8 @@ void Sequences::Invoke(Component* owner, const std::string& name, double delay, 
 
 void Sequences::CancelInvoke(Component* owner, const std::string& name) {
     for (auto& i : St().invokes)
-        if (i.ownerRaw == owner && i.owner.GetObject() && (name.empty() || i.name == name)) i.cancelled = true;
+        if (i.ownerRaw == owner && i.owner.GetObject() && (name.empty() || i.name == name))
+            i.cancelled = true;
 }
 
 bool Sequences::IsInvoking(const Component* owner, const std::string& name) {
@@ -253,7 +264,9 @@ bool Sequences::IsInvoking(const Component* owner, const std::string& name) {
     return false;
 }
 
-void Sequences::CancelAllInvokes(Component* owner) { CancelInvoke(owner, ""); }
+void Sequences::CancelAllInvokes(Component* owner) {
+    CancelInvoke(owner, "");
+}
 
 void Sequences::Clear() {
     for (auto& r : St().records)

@@ -12,16 +12,16 @@ class Component;
 struct SeqWait {
     enum class Kind { None, GameTime, RealTime, NextFrame, Until, Child };
     Kind kind = Kind::None;
-    double until = 0;        // GameTime / RealTime: resume when the clock is >= until
-    uint64_t frame = 0;      // NextFrame: resume in a frame after this one
+    double until = 0;                 // GameTime / RealTime: resume when the clock is >= until
+    uint64_t frame = 0;               // NextFrame: resume in a frame after this one
     std::function<bool()> predicate;  // Until
-    uint64_t child = 0;      // Child: resume when that sequence has ended
+    uint64_t child = 0;               // Child: resume when that sequence has ended
 };
 
 // A timed sequence, written as a coroutine returning Seq and started with Component::StartSequence.
 // It runs at once up to its first wait and ends when its owner is destroyed or deactivated.
 class Seq {
-public:
+  public:
     struct promise_type {
         SeqWait wait;
         uint64_t id = 0;
@@ -52,7 +52,7 @@ public:
     bool await_suspend(Handle parent);
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle handle_ = nullptr;
 };
 
@@ -85,7 +85,7 @@ WaitUntilAwaiter WaitUntil(std::function<bool()> predicate);
 
 // The runner of all sequences and delayed calls (frame step 7).
 class Sequences {
-public:
+  public:
     static SeqHandle Start(Component* owner, Seq seq);
     static void Stop(SeqHandle handle);
     static void StopAll(Component* owner);

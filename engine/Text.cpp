@@ -9,8 +9,8 @@ void Text::Fields(FieldVisitor& v) {
     v.Field("fontSize", fontSize);
     v.Field("color", color);
     v.Enum("alignment", alignment,
-           {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-            "LowerCenter", "LowerRight"});
+           {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+            "LowerLeft", "LowerCenter", "LowerRight"});
     v.Field("bold", bold);
     v.Field("raycastTarget", raycastTarget);
 }

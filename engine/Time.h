@@ -6,7 +6,7 @@ namespace engine {
 // Frame time. The simulation always advances in fixed frames of 1/60 s of unscaled time; game time
 // per frame is that times timeScale. Game time is kept as a double.
 class Time {
-public:
+  public:
     static constexpr double kFixedStep = 1.0 / 60.0;
     static inline float deltaTime = 0;
     static inline double time = 0;

@@ -10,7 +10,9 @@ namespace {
 uint64_t nextStamp = 1;
 }
 
-void Transform::Touch() { stamp_ = nextStamp++; }
+void Transform::Touch() {
+    stamp_ = nextStamp++;
+}
 
 void Transform::SetLocalPosition(const Vec3& p) {
     localPosition_ = p;
@@ -35,9 +37,13 @@ Vec3 Transform::position() const {
     return parent_ ? Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1)) : localPosition_;
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 void Transform::SetPosition(const Vec3& world) {
     SetLocalPosition(parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(world, 1)) : world);
@@ -52,7 +58,9 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetRotation(q);
 }
 
-void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) { SetRotation(LookRotation(worldPoint - position(), up)); }
+void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) {
+    SetRotation(LookRotation(worldPoint - position(), up));
+}
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this || (parent && parent->IsChildOf(this))) return;
@@ -72,7 +80,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetLocalScale(Vec3(ps.x ? s.x / ps.x : s.x, ps.y ? s.y / ps.y : s.y, ps.z ? s.z / ps.z : s.z));
     }
     Touch();
-    if (gameObject()) gameObject()->UpdateActiveInHierarchy(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
+    if (gameObject())
+        gameObject()->UpdateActiveInHierarchy(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -143,8 +152,10 @@ void Transform::Fields(FieldVisitor& v) {
     v.Field("rotation", e);
     v.Field("scale", s);
     if (p != localPosition_) SetLocalPosition(p);
-    if (e != localEulerAngles()) SetLocalRotation(QuatFromEuler(e));
-    else localRotation_ = before;
+    if (e != localEulerAngles())
+        SetLocalRotation(QuatFromEuler(e));
+    else
+        localRotation_ = before;
     if (s != localScale_) SetLocalScale(s);
 }
 

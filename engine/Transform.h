@@ -8,7 +8,7 @@ namespace engine {
 
 // Position, rotation and scale relative to the parent; every object has exactly one, first.
 class Transform : public Component {
-public:
+  public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
@@ -35,7 +35,9 @@ public:
     Mat4 localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     Vec3 TransformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1)); }
-    Vec3 InverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1)); }
+    Vec3 InverseTransformPoint(const Vec3& world) const {
+        return Vec3(worldToLocalMatrix() * Vec4(world, 1));
+    }
 
     Transform* parent() const { return parent_; }
     // Re-parents; with worldPositionStays the world placement is kept, else the local one.
@@ -57,7 +59,7 @@ public:
 
     void Fields(FieldVisitor& v) override;
 
-private:
+  private:
     friend class GameObject;
     void Touch();
     Vec3 localPosition_{0, 0, 0};

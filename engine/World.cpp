@@ -75,7 +75,9 @@ GameObject* World::Create(const std::string& name, Transform* parent) {
     return raw;
 }
 
-void World::BeginBatch() { S().batchDepth++; }
+void World::BeginBatch() {
+    S().batchDepth++;
+}
 
 void World::EndBatch() {
     State& s = S();
@@ -138,7 +140,9 @@ void World::Deactivate(GameObject* g) {
     }
 }
 
-void World::EnableComponent(Component* c) { W::ActivateComponent(c); }
+void World::EnableComponent(Component* c) {
+    W::ActivateComponent(c);
+}
 
 void World::DisableComponent(Component* c) {
     if (c->enabledCalled_) {
@@ -152,7 +156,8 @@ GameObject* World::Instantiate(GameObject* original, Transform* parent) {
     return ObjectCopier::Copy(original, parent);
 }
 
-GameObject* World::Instantiate(GameObject* original, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject* World::Instantiate(GameObject* original, const Vec3& position, const Quat& rotation,
+                               Transform* parent) {
     if (!original) return nullptr;
     GameObject* copy = ObjectCopier::Copy(original, parent, &position, &rotation);
     return copy;
@@ -183,7 +188,9 @@ void World::DontDestroyOnLoad(GameObject* object) {
     }
 }
 
-const std::vector<GameObject*>& World::Objects() { return S().objects; }
+const std::vector<GameObject*>& World::Objects() {
+    return S().objects;
+}
 
 GameObject* World::FindByName(const std::string& name, bool includeInactive) {
     // Active scene before kept objects, active before inactive.
@@ -191,7 +198,8 @@ GameObject* World::FindByName(const std::string& name, bool includeInactive) {
         bool wantKept = pass % 2 == 1;
         bool wantActive = pass < 2;
         for (GameObject* g : S().objects)
-            if (!g->destroyed_ && g->name == name && g->kept_ == wantKept && g->activeInHierarchy_ == wantActive)
+            if (!g->destroyed_ && g->name == name && g->kept_ == wantKept &&
+                g->activeInHierarchy_ == wantActive)
                 return g;
     }
     return nullptr;
@@ -279,7 +287,8 @@ void WorldInternals::Compact() {
     s.needsCompaction = false;
     auto dead = [](Component* c) { return c->isDestroyed(); };
     s.updaters.erase(std::remove_if(s.updaters.begin(), s.updaters.end(), dead), s.updaters.end());
-    s.lateUpdaters.erase(std::remove_if(s.lateUpdaters.begin(), s.lateUpdaters.end(), dead), s.lateUpdaters.end());
+    s.lateUpdaters.erase(std::remove_if(s.lateUpdaters.begin(), s.lateUpdaters.end(), dead),
+                         s.lateUpdaters.end());
     s.startQueue.erase(std::remove_if(s.startQueue.begin(), s.startQueue.end(), dead), s.startQueue.end());
     for (auto& g : s.owned) {
         if (g->isDestroyed()) continue;
@@ -289,11 +298,13 @@ void WorldInternals::Compact() {
         owned.erase(std::remove_if(owned.begin(), owned.end(), [](auto& c) { return c->isDestroyed(); }),
                     owned.end());
     }
-    s.objects.erase(std::remove_if(s.objects.begin(), s.objects.end(), [](GameObject* g) { return g->isDestroyed(); }),
-                    s.objects.end());
+    s.objects.erase(
+        std::remove_if(s.objects.begin(), s.objects.end(), [](GameObject* g) { return g->isDestroyed(); }),
+        s.objects.end());
     // Delete destroyed objects; keep them alive until every one is unlinked.
     std::vector<std::unique_ptr<GameObject>> doomed;
-    auto it = std::stable_partition(s.owned.begin(), s.owned.end(), [](auto& g) { return !g->isDestroyed(); });
+    auto it =
+        std::stable_partition(s.owned.begin(), s.owned.end(), [](auto& g) { return !g->isDestroyed(); });
     for (auto d = it; d != s.owned.end(); ++d) doomed.push_back(std::move(*d));
     s.owned.erase(it, s.owned.end());
     doomed.clear();
@@ -316,8 +327,10 @@ void World::RunDestroys() {
         queue.swap(s.destroyQueue);
         for (const RefBase& r : queue) {
             Object* o = r.GetObject();
-            if (auto* g = dynamic_cast<GameObject*>(o)) W::DestroyObjectNow(g);
-            else if (auto* c = dynamic_cast<Component*>(o)) W::DestroyComponentNow(c);
+            if (auto* g = dynamic_cast<GameObject*>(o))
+                W::DestroyObjectNow(g);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                W::DestroyComponentNow(c);
         }
     }
     W::Compact();
@@ -347,12 +360,18 @@ void World::DestroyEverything() {
     s.activeScene = 1;
 }
 
-int World::activeScene() { return S().activeScene; }
-void World::SetActiveScene(int sceneId) { S().activeScene = sceneId; }
+int World::activeScene() {
+    return S().activeScene;
+}
+void World::SetActiveScene(int sceneId) {
+    S().activeScene = sceneId;
+}
 
 namespace {
 struct TeardownInstaller {
-    TeardownInstaller() { SetObjectTeardown([] { World::DestroyEverything(); }); }
+    TeardownInstaller() {
+        SetObjectTeardown([] { World::DestroyEverything(); });
+    }
 } teardownInstaller;
 }  // namespace
 

@@ -9,7 +9,7 @@ namespace engine {
 
 // Owns every live object, keeps creation order, runs deferred destruction and the per-frame calls.
 class World {
-public:
+  public:
     // A new empty, active object (Awake/OnEnable of components added later run at once).
     static GameObject* Create(const std::string& name, Transform* parent = nullptr);
     // Copies an object tree; references inside the tree point into the copy. Awake/OnEnable run at once.

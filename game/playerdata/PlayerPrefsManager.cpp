@@ -1,0 +1,126 @@
+#include "game/playerdata/PlayerPrefsManager.h"
+
+#include <climits>
+
+#include "engine/GameObject.h"
+#include "engine/JsonFields.h"
+#include "engine/Log.h"
+#include "engine/ProcessState.h"
+#include "engine/Registry.h"
+#include "engine/SettingsStore.h"
+#include "engine/World.h"
+#include "game/playerdata/UserData.h"
+
+#if __has_include("game/services/Kestrova.h")
+#include "game/services/Kestrova.h"
+#define LOTBREAK_HAS_KESTROVA 1
+#endif
+
+namespace lotbreak {
+namespace {
+
+// The stored integer under `key` when there is one. A key stored as another type (written by hand or
+// by an older build) is reported and treated as absent, so the field keeps its value.
+bool ReadStoredInt(const std::string& key, int& out) {
+    auto& store = engine::SettingsStore::Current();
+    if (!store.HasKey(key)) return false;
+    // Two different defaults tell a stored value (even one equal to a default) from a mistyped one.
+    int a = store.GetInt(key, INT_MIN);
+    if (a != INT_MIN || store.GetInt(key, INT_MAX) == INT_MIN) {
+        out = a;
+        return true;
+    }
+    engine::Log::Warning("PlayerPrefsManager: stored \"" + key + "\" is not an integer; it is ignored");
+    return false;
+}
+
+void LoadInt(int& field, const std::string& key) {
+    int v;
+    if (ReadStoredInt(key, v)) field = v;
+}
+
+void LoadBool(bool& field, const std::string& key) {
+    int v;
+    if (ReadStoredInt(key, v)) field = v == 1;
+}
+
+constexpr const char* kLevelSceneName = "Game";
+
+// Points the services facade's start-up at the level scene. A build that predates the facade's header,
+// or an object cached from one (a compiler cache cannot see a header appear), still reaches a live
+// facade through the component registry and its field description.
+void OpenLevelSceneAfterStartUp() {
+#ifdef LOTBREAK_HAS_KESTROVA
+    if (Kestrova::Instance) Kestrova::Instance->MainMenuSceneName = kLevelSceneName;
+#else
+    const engine::TypeInfo* type = engine::TypeRegistry::Find("Kestrova");
+    engine::Component* facade = type && type->instance ? type->instance() : nullptr;
+    if (!facade) return;
+    const engine::Json fields = {{"MainMenuSceneName", kLevelSceneName}};
+    std::vector<std::string> errors;
+    engine::JsonReader reader(fields, "PlayerPrefsManager", facade->gameObject(), nullptr, &errors);
+    facade->Fields(reader);
+    if (!errors.empty() || !reader.UnknownFields().empty())
+        engine::Log::Warning("PlayerPrefsManager: cannot set MainMenuSceneName of the services facade");
+#endif
+}
+
+}  // namespace
+
+void PlayerPrefsManager::Awake() {
+    if (Instance && Instance.get() != this) {
+        duplicate_ = true;
+        engine::World::Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    engine::World::DontDestroyOnLoad(gameObject());
+}
+
+void PlayerPrefsManager::Start() {
+    if (duplicate_) return;
+    LoadSavedInt();
+    LoadSavedBool();
+    // A player who has not completed level 1 goes from the loading screen straight into it.
+    if (UserData::currentLevelIndex == 0) OpenLevelSceneAfterStartUp();
+}
+
+void PlayerPrefsManager::OnDestroy() {
+    if (Instance.get() == this) Instance = nullptr;
+}
+
+void PlayerPrefsManager::LoadSavedInt() {
+    LoadInt(UserData::currentChallengeLevelIndex, UserData::prefs_currentChallengeLevelIndex);
+    LoadInt(UserData::currentLevelIndex, UserData::prefs_currentLevelIndex);
+    LoadInt(UserData::userTrophies, UserData::prefs_usertrophies);
+    LoadInt(UserData::coins, UserData::prefs_coins);
+    LoadInt(UserData::stars, UserData::prefs_stars);
+    LoadInt(UserData::numberOfHints, UserData::prefs_numberOfHints);
+    LoadInt(UserData::numberOfHelicopters, UserData::prefs_numberOfHelicopters);
+    LoadInt(UserData::availableSpins, UserData::prefs_availableSpins);
+}
+
+void PlayerPrefsManager::LoadSavedBool() {
+    LoadBool(UserData::isSound, UserData::prefs_isSound);
+    LoadBool(UserData::isVibrate, UserData::prefs_isVibrate);
+    LoadBool(UserData::isLevelRaceInProgress, UserData::prefs_isLevelRaceInProgress);
+    LoadBool(UserData::isLevelRacePlayedOnce, UserData::prefs_isLevelRacePlayedOnce);
+    LoadBool(UserData::isTrophyOn, UserData::prefs_isTrophyOn);
+}
+
+void PlayerPrefsManager::SaveInt(int userVariable, const std::string& prefID) {
+    engine::SettingsStore::Current().SetInt(prefID, userVariable);
+}
+
+void PlayerPrefsManager::SaveBool(bool userVariable, const std::string& prefID) {
+    engine::SettingsStore::Current().SetInt(prefID, userVariable ? 1 : 0);
+}
+
+void PlayerPrefsManager::Reset() {
+    Instance = nullptr;
+}
+
+ENGINE_REGISTER_COMPONENT(PlayerPrefsManager);
+static engine::StaticReset playerPrefsManagerReset("PlayerPrefsManager", &PlayerPrefsManager::Reset);
+
+}  // namespace lotbreak

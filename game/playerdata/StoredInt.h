@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+namespace lotbreak {
+
+// An integer that lives only in the settings store: every read reads its key (0 when absent), every
+// write writes it at once. Used for counters that have no in-memory copy.
+class StoredInt {
+  public:
+    explicit StoredInt(std::string key) : key_(std::move(key)) {}
+    // A copy would silently share the key; read the value instead (`int n = counter;`).
+    StoredInt(const StoredInt&) = delete;
+
+    operator int() const;
+    StoredInt& operator=(int value);
+    StoredInt& operator=(const StoredInt& other) { return *this = static_cast<int>(other); }
+    StoredInt& operator+=(int delta) { return *this = static_cast<int>(*this) + delta; }
+    StoredInt& operator-=(int delta) { return *this = static_cast<int>(*this) - delta; }
+    StoredInt& operator++() { return *this += 1; }
+    int operator++(int) {
+        int before = *this;
+        *this = before + 1;
+        return before;
+    }
+
+    const std::string& key() const { return key_; }
+
+  private:
+    std::string key_;
+};
+
+}  // namespace lotbreak

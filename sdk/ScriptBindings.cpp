@@ -1,0 +1,230 @@
+#include "sdk/ScriptBindings.h"
+
+#include <charconv>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "sdk/AdDisplay.h"
+#include "sdk/AdRequestLog.h"
+#include "sdk/FirebaseAnalytics.h"
+#include "sdk/Steering.h"
+
+namespace sdk {
+namespace {
+using Result = ScriptBindings::Result;
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return "";
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+std::optional<bool> OnOff(const std::string& word) {
+    if (word == "on") return true;
+    if (word == "off") return false;
+    return std::nullopt;
+}
+
+std::optional<double> Seconds(const std::string& word) {
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || ptr != word.data() + word.size() || value < 0) return std::nullopt;
+    return value;
+}
+
+std::optional<AdFormat> FormatNamed(const std::string& name) {
+    for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::RewardedInterstitial, AdFormat::AppOpen,
+                       AdFormat::Banner, AdFormat::BigBanner})
+        if (AdFormatName(f) == name) return f;
+    return std::nullopt;
+}
+
+Result Fail(std::string& error, const std::string& message) {
+    error = message;
+    return Result::Failed;
+}
+
+Result AdsCommand(const std::vector<std::string>& w, std::string& error) {
+    Steering& steering = Steering::Current();
+    const std::string usage =
+        "expected `ads fill|reward|auto|loaderror|showerror on|off`, `ads fill FORMAT on|off`, "
+        "`ads duration S`, `ads load S`, `ads close` or `ads click`";
+    if (w.size() == 2 && w[1] == "close") {
+        if (!AdDisplay::IsShowing()) return Fail(error, "ads close: no full-screen ad is on screen");
+        AdDisplay::Close();
+        return Result::Done;
+    }
+    if (w.size() == 2 && w[1] == "click") {
+        if (!AdDisplay::IsShowing()) return Fail(error, "ads click: no full-screen ad is on screen");
+        AdDisplay::Click();
+        return Result::Done;
+    }
+    if (w.size() == 4 && w[1] == "fill") {
+        auto format = FormatNamed(w[2]);
+        auto on = OnOff(w[3]);
+        if (!format) return Fail(error, "ads fill: unknown format \"" + w[2] + "\"");
+        if (!on) return Fail(error, usage);
+        steering.fillByFormat[*format] = *on;
+        return Result::Done;
+    }
+    if (w.size() != 3) return Fail(error, usage);
+    if (w[1] == "duration" || w[1] == "load") {
+        auto seconds = Seconds(w[2]);
+        if (!seconds) return Fail(error, "ads " + w[1] + ": expected a number of seconds, got \"" + w[2] + "\"");
+        (w[1] == "duration" ? steering.showDuration : steering.loadDuration) = *seconds;
+        return Result::Done;
+    }
+    auto on = OnOff(w[2]);
+    if (!on) return Fail(error, usage);
+    if (w[1] == "fill") {
+        steering.fill = *on;
+        steering.fillByFormat.clear();
+    } else if (w[1] == "reward") {
+        steering.reward = *on;
+    } else if (w[1] == "auto") {
+        steering.autoCloseAds = *on;
+    } else if (w[1] == "loaderror") {
+        steering.loadError = *on ? "Internal error." : "";
+    } else if (w[1] == "showerror") {
+        steering.showError = *on ? "The ad failed to show." : "";
+    } else {
+        return Fail(error, usage);
+    }
+    return Result::Done;
+}
+
+Result ConsentCommand(const std::vector<std::string>& w, std::string& error) {
+    Steering& steering = Steering::Current();
+    if (w.size() == 3 && w[1] == "form") {
+        if (w[2] == "obtained") steering.consentForm = Consent::FormOutcome::Obtained;
+        else if (w[2] == "dismissed") steering.consentForm = Consent::FormOutcome::Dismissed;
+        else if (w[2] == "error") steering.consentForm = Consent::FormOutcome::Error;
+        else return Fail(error, "consent form: expected obtained, dismissed or error");
+        return Result::Done;
+    }
+    if (w.size() != 2) return Fail(error, "expected `consent required|notrequired|obtained|unknown|error`");
+    steering.consentError = false;
+    if (w[1] == "required") steering.consentStatus = Consent::Status::Required;
+    else if (w[1] == "notrequired") steering.consentStatus = Consent::Status::NotRequired;
+    else if (w[1] == "obtained") steering.consentStatus = Consent::Status::Obtained;
+    else if (w[1] == "unknown") steering.consentStatus = Consent::Status::Unknown;
+    else if (w[1] == "error") steering.consentError = true;
+    else return Fail(error, "consent: unknown answer \"" + w[1] + "\"");
+    return Result::Done;
+}
+
+Result RemoteCommand(const std::string& line, std::string& error) {
+    const std::string rest = Trim(line.substr(line.find("remote") + 6));
+    const auto eq = rest.find('=');
+    if (eq == std::string::npos) return Fail(error, "expected `remote KEY = VALUE`");
+    const std::string key = Trim(rest.substr(0, eq));
+    const std::string valueText = Trim(rest.substr(eq + 1));
+    if (key.empty() || key.find_first_of(" \t\"") != std::string::npos)
+        return Fail(error, "remote: expected a key without blanks or quotes before '='");
+    auto value = ScriptBindings::ParseValue(valueText);
+    if (!value) return Fail(error, "remote " + key + ": cannot read the value " + valueText);
+    Steering::Current().remoteValues[key] = *value;
+    return Result::Done;
+}
+
+nlohmann::json Names(const std::vector<std::string>& names) { return nlohmann::json(names); }
+}  // namespace
+
+std::optional<nlohmann::json> ScriptBindings::ParseValue(const std::string& raw) {
+    const std::string text = Trim(raw);
+    if (text == "true") return nlohmann::json(true);
+    if (text == "false") return nlohmann::json(false);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+        nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+        if (parsed.is_string()) return parsed;
+        return std::nullopt;
+    }
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (text.find('.') != std::string::npos) {
+        double d = 0;
+        auto [ptr, ec] = std::from_chars(begin, end, d);
+        if (ec == std::errc() && ptr == end) return nlohmann::json(d);
+        return std::nullopt;
+    }
+    int64_t i = 0;
+    auto [ptr, ec] = std::from_chars(begin, end, i);
+    if (ec == std::errc() && ptr == end && !text.empty()) return nlohmann::json(i);
+    return std::nullopt;
+}
+
+const std::vector<std::string>& ScriptBindings::Commands() {
+    static const std::vector<std::string> commands{"ads", "consent", "firebase", "net", "remote"};
+    return commands;
+}
+
+const std::vector<std::string>& ScriptBindings::PathRoots() {
+    static const std::vector<std::string> roots{"events", "ads"};
+    return roots;
+}
+
+Result ScriptBindings::RunCommand(const std::string& line, std::string& error) {
+    const auto w = Words(line);
+    if (w.empty()) return Result::NotMine;
+    if (w[0] == "ads") return AdsCommand(w, error);
+    if (w[0] == "consent") return ConsentCommand(w, error);
+    if (w[0] == "remote") return RemoteCommand(line, error);
+    if (w[0] == "net") {
+        auto on = w.size() == 2 ? OnOff(w[1]) : std::nullopt;
+        if (!on) return Fail(error, "expected `net on|off`");
+        Steering::Current().online = *on;
+        return Result::Done;
+    }
+    if (w[0] == "firebase") {
+        if (w.size() == 2 && w[1] == "available") Steering::Current().dependencies = DependencyStatus::Available;
+        else if (w.size() == 2 && w[1] == "unavailable")
+            Steering::Current().dependencies = DependencyStatus::UnavailableOther;
+        else return Fail(error, "expected `firebase available|unavailable`");
+        return Result::Done;
+    }
+    return Result::NotMine;
+}
+
+Result ScriptBindings::ReadPath(const std::string& path, nlohmann::json& value, std::string& error) {
+    const std::string eventsCount = "events.count.";
+    const std::string adsCount = "ads.count.";
+    if (path == "events") {
+        value = Names(FirebaseAnalytics::EventNames());
+    } else if (path == "events.last") {
+        const auto& events = FirebaseAnalytics::Events();
+        value = events.empty() ? nlohmann::json(nullptr) : nlohmann::json(events.back().name);
+    } else if (path.rfind(eventsCount, 0) == 0 && path.size() > eventsCount.size()) {
+        value = FirebaseAnalytics::Count(path.substr(eventsCount.size()));
+    } else if (path == "ads") {
+        std::vector<std::string> placements;
+        for (const auto& e : AdRequestLog::Entries()) placements.push_back(e.placement);
+        value = Names(placements);
+    } else if (path == "ads.last.format" || path == "ads.last.placement") {
+        const auto& entries = AdRequestLog::Entries();
+        if (entries.empty())
+            value = nullptr;
+        else
+            value = path == "ads.last.format" ? AdFormatName(entries.back().format) : entries.back().placement;
+    } else if (path.rfind(adsCount, 0) == 0 && path.size() > adsCount.size()) {
+        value = AdRequestLog::Count(path.substr(adsCount.size()));
+    } else if (path == "ads.showing") {
+        auto current = AdDisplay::Current();
+        value = current ? nlohmann::json(AdFormatName(current->format)) : nlohmann::json(nullptr);
+    } else if (path == "events" || path.rfind("events.", 0) == 0 || path == "ads" || path.rfind("ads.", 0) == 0) {
+        return Fail(error, "unknown path \"" + path + "\"");
+    } else {
+        return Result::NotMine;
+    }
+    return Result::Done;
+}
+
+}  // namespace sdk

@@ -1,0 +1,41 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sdk {
+
+// The scenario runner's commands and paths that belong to the stand-ins.
+//
+// Commands (one line each, as written in a script):
+//   ads fill on|off                 ads reward on|off              ads duration S
+//   ads fill FORMAT on|off          ads load S                     ads auto on|off
+//   ads loaderror on|off            ads showerror on|off           ads close | ads click
+//   consent required|notrequired|obtained|unknown|error
+//   consent form obtained|dismissed|error
+//   firebase available|unavailable  net on|off                     remote KEY = VALUE
+// FORMAT is interstitial, rewarded, rewardedInterstitial, appOpen, banner or bigBanner. VALUE is an
+// integer, a float (with a '.'), true/false or a "quoted string".
+//
+// Paths: `events` (names of the analytics events sent, oldest first), `events.last`,
+// `events.count.NAME`; `ads` (placements of the game's ad requests, oldest first), `ads.last.format`,
+// `ads.last.placement`, `ads.count.PLACEMENT`; `ads.showing` (format of the full-screen ad on
+// screen, or null).
+class ScriptBindings {
+public:
+    enum class Result { NotMine, Done, Failed };
+
+    // Failed: `error` says what was wrong with the line.
+    static Result RunCommand(const std::string& line, std::string& error);
+    static Result ReadPath(const std::string& path, nlohmann::json& value, std::string& error);
+
+    // The command words and path roots handled here.
+    static const std::vector<std::string>& Commands();
+    static const std::vector<std::string>& PathRoots();
+
+    // A script value: integer, float with '.', true/false or "quoted string"; nullopt otherwise.
+    static std::optional<nlohmann::json> ParseValue(const std::string& text);
+};
+
+}  // namespace sdk

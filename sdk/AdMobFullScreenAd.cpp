@@ -48,7 +48,7 @@ void AdMobFullScreenAd::Show(std::function<void(const AdMob::Reward&)> onReward)
     auto self = shared_from_this();
     auto raise = [self](std::function<void()> AdMobFullScreenAd::*handler) {
         return [self, handler] {
-            if (!self->destroyed_ && self->*handler) (self->*handler)();
+            if (!self->destroyed_ && (*self).*handler) ((*self).*handler)();
         };
     };
     AdDisplay::Presentation p;

@@ -8,7 +8,7 @@ namespace sdk {
 AdOutcome::Load AdOutcome::ForLoad(AdFormat format, const std::string& unitId) {
     const Steering& steering = Steering::Current();
     if (unitId.empty()) return Load::EmptyUnit;
-    if (!steering.online) return Load::Offline;
+    if (!steering.Online()) return Load::Offline;
     if (!steering.loadError.empty()) return Load::Error;
     if (!steering.FillFor(format)) return Load::NoFill;
     return Load::Filled;

@@ -47,7 +47,7 @@ void AppsFlyer::StartSdk() {
     s.started = true;
     Add("startSdk", {{"accepted", true}});
     const Steering& steering = Steering::Current();
-    const bool online = steering.online;
+    const bool online = steering.Online();
     Scheduler::Post(steering.answerDuration, [online] {
         auto response = S().response;
         if (response) response(online ? 200 : 0, online ? "success" : "no network connection");

@@ -25,7 +25,7 @@ void Consent::RequestInfoUpdate(const RequestParameters& parameters, Done done) 
     S().lastRequest = parameters;
     const Steering& steering = Steering::Current();
     std::optional<FormError> error;
-    if (!steering.online)
+    if (!steering.Online())
         error = MakeError(2, "Network error: the consent information could not be requested");
     else if (steering.consentError)
         error = MakeError(1, "Internal error while requesting consent information");
@@ -48,7 +48,7 @@ bool Consent::IsConsentFormAvailable() { return S().formAvailable; }
 void Consent::LoadForm(Done loaded) {
     const Steering& steering = Steering::Current();
     std::optional<FormError> error;
-    if (!steering.online) error = MakeError(2, "Network error: the consent form could not be loaded");
+    if (!steering.Online()) error = MakeError(2, "Network error: the consent form could not be loaded");
     Scheduler::Post(steering.answerDuration, [error, loaded = std::move(loaded)] {
         if (!error) S().formLoaded = true;
         if (loaded) loaded(error);

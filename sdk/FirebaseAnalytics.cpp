@@ -95,14 +95,12 @@ void FirebaseAnalytics::SetOutputFile(const std::string& path) {
 std::string FirebaseAnalytics::OutputFile() { return S().outputFile; }
 
 std::string FirebaseAnalytics::DefaultOutputFile() {
-    std::string base;
+    std::filesystem::path base(".");
     if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
         base = state;
     else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::string(home) + "/.local/state";
-    else
-        base = ".";
-    return base + "/lotbreak/analytics.jsonl";
+        base = std::filesystem::path(home) / ".local" / "state";
+    return (base / "lotbreak" / "analytics.jsonl").string();
 }
 
 }  // namespace sdk

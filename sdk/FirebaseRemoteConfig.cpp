@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "engine/Clock.h"
 #include "sdk/Scheduler.h"
 #include "sdk/StandIns.h"
 #include "sdk/Steering.h"
@@ -43,8 +44,9 @@ std::string JsonToText(const nlohmann::json& value) {
 }
 
 Texts ServedTexts() {
+    const nlohmann::json served = Steering::Current().ServedRemoteValues();
     Texts texts;
-    for (auto& [key, value] : Steering::Current().ServedRemoteValues().items()) texts[key] = JsonToText(value);
+    for (auto it = served.begin(); it != served.end(); ++it) texts[it.key()] = JsonToText(it.value());
     return texts;
 }
 }  // namespace
@@ -100,14 +102,14 @@ void FirebaseRemoteConfig::SetDefaultsAsync(const Defaults& defaults, std::funct
 void FirebaseRemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(const TaskResult&)> done) {
     const Steering& steering = Steering::Current();
     const auto& last = S().info.lastSuccessTime;
-    if (last && Scheduler::Now() - *last < cacheExpirationSeconds) {
+    if (last && engine::Clock::UtcNow() - *last < cacheExpirationSeconds) {
         Scheduler::Post(0, [done = std::move(done)] {
             S().info.status = FetchInfo::LastStatus::Success;
             if (done) done(TaskResult{});
         });
         return;
     }
-    if (!steering.online) {
+    if (!steering.Online()) {
         Scheduler::Post(steering.fetchDuration, [done = std::move(done)] {
             S().info.status = FetchInfo::LastStatus::Failure;
             if (done) done(TaskResult{TaskResult::Status::Faulted, "The fetch failed: no network connection"});
@@ -120,7 +122,7 @@ void FirebaseRemoteConfig::FetchAsync(double cacheExpirationSeconds, std::functi
         s.fetched = served;
         s.fetchedVersion++;
         s.info.status = FetchInfo::LastStatus::Success;
-        s.info.lastSuccessTime = Scheduler::Now();
+        s.info.lastSuccessTime = engine::Clock::UtcNow();
         if (done) done(TaskResult{});
     });
 }

@@ -14,8 +14,9 @@ namespace sdk {
 // Stand-in of Firebase Remote Config. Values live as texts, as on the service: registered defaults,
 // values fetched from the server (sdk::Steering::ServedRemoteValues: content/remote.json, --remote
 // FILE, the runner's `remote KEY = VALUE`), and the active set that reads see. A fetch reuses the
-// last successful fetch while it is younger than the cache expiration; offline it faults. The cache
-// lives in the process only, so a relaunch fetches again.
+// last successful fetch while it is younger (by engine::Clock's UTC time) than the cache
+// expiration; otherwise offline it faults. The cache lives in the process only, so a relaunch
+// fetches again.
 class FirebaseRemoteConfig {
 public:
     using DefaultValue = std::variant<bool, int64_t, double, std::string>;
@@ -40,7 +41,7 @@ public:
     struct FetchInfo {
         enum class LastStatus { NoFetchYet, Success, Failure };
         LastStatus status = LastStatus::NoFetchYet;
-        std::optional<double> lastSuccessTime;  // Scheduler::Now() of the last successful fetch
+        std::optional<double> lastSuccessTime;  // engine::Clock::UtcNow() of the last successful fetch
     };
 
     // Registers the defaults (replacing earlier ones); completes in the next step.

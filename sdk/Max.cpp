@@ -68,12 +68,19 @@ Max::AdInfo MakeInfo(const std::string& unit, AdFormat format, const std::string
     return info;
 }
 
+Max::ErrorInfo Error(Max::ErrorCode code, const std::string& message) {
+    Max::ErrorInfo error;
+    error.code = code;
+    error.message = message;
+    return error;
+}
+
 Max::ErrorInfo LoadError(AdOutcome::Load outcome) {
     switch (outcome) {
-        case AdOutcome::Load::NoFill: return {Max::ErrorCode::NoFill, "No Fill"};
-        case AdOutcome::Load::Offline: return {Max::ErrorCode::NoNetwork, AdOutcome::Message(outcome)};
-        case AdOutcome::Load::EmptyUnit: return {Max::ErrorCode::Unspecified, AdOutcome::Message(outcome)};
-        default: return {Max::ErrorCode::AdLoadFailed, AdOutcome::Message(outcome)};
+        case AdOutcome::Load::NoFill: return Error(Max::ErrorCode::NoFill, "No Fill");
+        case AdOutcome::Load::Offline: return Error(Max::ErrorCode::NoNetwork, AdOutcome::Message(outcome));
+        case AdOutcome::Load::EmptyUnit: return Error(Max::ErrorCode::Unspecified, AdOutcome::Message(outcome));
+        default: return Error(Max::ErrorCode::AdLoadFailed, AdOutcome::Message(outcome));
     }
 }
 
@@ -101,7 +108,7 @@ void Load(AdFormat format, const std::string& unit) {
     if (!s.initialized) {
         Scheduler::Post(0, [format, unit] {
             Raise(format, &Max::FullScreenEvents::OnAdLoadFailedEvent, unit,
-                  Max::ErrorInfo{Max::ErrorCode::SdkNotInitialized, "The MAX SDK is not initialized."});
+                  Error(Max::ErrorCode::SdkNotInitialized, "The MAX SDK is not initialized."));
         });
         return;
     }
@@ -138,18 +145,18 @@ void DisplayFailedLater(AdFormat format, const std::string& unit, Max::ErrorInfo
 
 void Show(AdFormat format, const std::string& unit, const std::string& placement) {
     if (!IsReady(unit)) {
-        DisplayFailedLater(format, unit, {Max::ErrorCode::FullscreenAdNotReady, "The ad is not ready."}, placement);
+        DisplayFailedLater(format, unit, Error(Max::ErrorCode::FullscreenAdNotReady, "The ad is not ready."), placement);
         return;
     }
     const AdOutcome::Show outcome = AdOutcome::ForShow();
     if (outcome == AdOutcome::Show::AnotherAdShowing) {
-        DisplayFailedLater(format, unit, {Max::ErrorCode::FullscreenAdAlreadyShowing, AdOutcome::Message(outcome)},
+        DisplayFailedLater(format, unit, Error(Max::ErrorCode::FullscreenAdAlreadyShowing, AdOutcome::Message(outcome)),
                            placement);
         return;
     }
     S().units[unit].ready = false;
     if (outcome == AdOutcome::Show::Error) {
-        DisplayFailedLater(format, unit, {Max::ErrorCode::AdDisplayFailed, AdOutcome::Message(outcome)}, placement);
+        DisplayFailedLater(format, unit, Error(Max::ErrorCode::AdDisplayFailed, AdOutcome::Message(outcome)), placement);
         return;
     }
     const Max::AdInfo info = MakeInfo(unit, format, placement);

@@ -5,7 +5,10 @@
 #include <map>
 #include <utility>
 
+#include "engine/FrameHooks.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
+#include "sdk/ScriptBindings.h"
 #include "sdk/StandIns.h"
 
 namespace sdk {
@@ -15,16 +18,11 @@ constexpr double kSlack = 1e-6;
 struct State {
     std::map<std::pair<double, uint64_t>, Scheduler::Callback> queue;
     uint64_t nextSeq = 0;
-    double lastTick = 0.0;
     bool insideTick = false;
 };
 State& S() {
     static State state;
     return state;
-}
-std::function<double()>& TimeSource() {
-    static std::function<double()> source;
-    return source;
 }
 
 void RunGuarded(const Scheduler::Callback& callback) {
@@ -38,6 +36,9 @@ void RunGuarded(const Scheduler::Callback& callback) {
 }
 
 const StandInReset reset("sdk::Scheduler", [] { Scheduler::Reset(); }, nullptr);
+const int timerHook = engine::FrameHooks::AddTimerHook([] { Scheduler::Tick(); });
+// Every stand-in posts through here, so the runner's commands and paths come along with them.
+const bool scriptBindings = (ScriptBindings::Install(), true);
 }  // namespace
 
 void Scheduler::Post(double delaySeconds, Callback callback) {
@@ -47,10 +48,10 @@ void Scheduler::Post(double delaySeconds, Callback callback) {
     s.queue.emplace(std::make_pair(Now() + delaySeconds, s.nextSeq++), std::move(callback));
 }
 
-void Scheduler::Tick(double unscaledNow) {
+void Scheduler::Tick() {
     auto& s = S();
     if (s.insideTick) return;
-    s.lastTick = unscaledNow;
+    const double unscaledNow = Now();
     s.insideTick = true;
     const uint64_t firstNew = s.nextSeq;
     for (;;) {
@@ -65,12 +66,7 @@ void Scheduler::Tick(double unscaledNow) {
     s.insideTick = false;
 }
 
-double Scheduler::Now() {
-    if (TimeSource()) return TimeSource()();
-    return S().lastTick;
-}
-
-void Scheduler::SetTimeSource(std::function<double()> now) { TimeSource() = std::move(now); }
+double Scheduler::Now() { return engine::Time::unscaledTime; }
 
 bool Scheduler::InsideTick() { return S().insideTick; }
 size_t Scheduler::Pending() { return S().queue.size(); }
@@ -78,7 +74,6 @@ size_t Scheduler::Pending() { return S().queue.size(); }
 void Scheduler::Reset() {
     auto& s = S();
     s.queue.clear();
-    s.lastTick = 0.0;
     s.insideTick = false;
 }
 

@@ -16,13 +16,13 @@ public:
     // the earliest, even with delay 0, so answers never chain within one step.
     static void Post(double delaySeconds, Callback callback);
 
-    // Delivers, in due order (ties in posting order), every callback due at unscaledNow (1e-6 slack,
-    // like the engine's waits). A handler that throws is logged and the queue goes on.
-    static void Tick(double unscaledNow);
+    // Delivers, in due order (ties in posting order), every callback due by Now() (1e-6 slack, like
+    // the engine's waits). A handler that throws is logged and the queue goes on. Registered as an
+    // engine timer hook, so it runs in every frame's timer step.
+    static void Tick();
 
-    // Unscaled seconds: the engine's time once SetTimeSource was called, else the last Tick's time.
+    // The engine's unscaled time.
     static double Now();
-    static void SetTimeSource(std::function<double()> now);
 
     static bool InsideTick();
     static size_t Pending();

@@ -5,9 +5,12 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/Platform.h"
+#include "engine/ScriptHooks.h"
 #include "sdk/AdDisplay.h"
 #include "sdk/AdRequestLog.h"
 #include "sdk/FirebaseAnalytics.h"
+#include "sdk/StandIns.h"
 #include "sdk/Steering.h"
 
 namespace sdk {
@@ -122,14 +125,12 @@ Result ConsentCommand(const std::vector<std::string>& w, std::string& error) {
     return Result::Done;
 }
 
-Result RemoteCommand(const std::string& line, std::string& error) {
-    const std::string rest = Trim(line.substr(line.find("remote") + 6));
-    const auto eq = rest.find('=');
-    if (eq == std::string::npos) return Fail(error, "expected `remote KEY = VALUE`");
-    const std::string key = Trim(rest.substr(0, eq));
-    const std::string valueText = Trim(rest.substr(eq + 1));
-    if (key.empty() || key.find_first_of(" \t\"") != std::string::npos)
-        return Fail(error, "remote: expected a key without blanks or quotes before '='");
+Result RemoteCommand(const std::vector<std::string>& w, std::string& error) {
+    if (w.size() < 4 || w[2] != "=") return Fail(error, "expected `remote KEY = VALUE`");
+    const std::string& key = w[1];
+    std::string valueText = w[3];
+    for (size_t i = 4; i < w.size(); ++i) valueText += " " + w[i];
+    if (key.find('"') != std::string::npos) return Fail(error, "remote: expected a key without quotes");
     auto value = ScriptBindings::ParseValue(valueText);
     if (!value) return Fail(error, "remote " + key + ": cannot read the value " + valueText);
     Steering::Current().remoteValues[key] = *value;
@@ -143,7 +144,8 @@ std::optional<nlohmann::json> ScriptBindings::ParseValue(const std::string& raw)
     const std::string text = Trim(raw);
     if (text == "true") return nlohmann::json(true);
     if (text == "false") return nlohmann::json(false);
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+    if (text.empty()) return std::nullopt;
+    if (text.front() == '"') {
         nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
         if (parsed.is_string()) return parsed;
         return std::nullopt;
@@ -154,13 +156,36 @@ std::optional<nlohmann::json> ScriptBindings::ParseValue(const std::string& raw)
         double d = 0;
         auto [ptr, ec] = std::from_chars(begin, end, d);
         if (ec == std::errc() && ptr == end) return nlohmann::json(d);
-        return std::nullopt;
+    } else {
+        int64_t i = 0;
+        auto [ptr, ec] = std::from_chars(begin, end, i);
+        if (ec == std::errc() && ptr == end) return nlohmann::json(i);
     }
-    int64_t i = 0;
-    auto [ptr, ec] = std::from_chars(begin, end, i);
-    if (ec == std::errc() && ptr == end && !text.empty()) return nlohmann::json(i);
-    return std::nullopt;
+    return nlohmann::json(text);
 }
+
+void ScriptBindings::Install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    for (const auto& name : Commands())
+        engine::ScriptHooks::RegisterCommand(name, [name](const std::vector<std::string>& args, std::string& error) {
+            std::vector<std::string> words{name};
+            words.insert(words.end(), args.begin(), args.end());
+            return RunCommand(words, error) == Result::Done;
+        });
+    for (const auto& root : PathRoots())
+        engine::ScriptHooks::RegisterPath(root, [](const std::string& path, nlohmann::json& out, std::string& error) {
+            if (ReadPath(path, out, error) == Result::Done) return true;
+            if (error.empty()) error = "unknown path \"" + path + "\"";
+            return false;
+        });
+    engine::ScriptHooks::RegisterResetHandler("sdk", [](bool fullReset) {
+        if (!fullReset) StandIns::KeepOutsideWorldAfterReset();
+    });
+}
+
+Result ScriptBindings::RunLine(const std::string& line, std::string& error) { return RunCommand(Words(line), error); }
 
 const std::vector<std::string>& ScriptBindings::Commands() {
     static const std::vector<std::string> commands{"ads", "consent", "firebase", "net", "remote"};
@@ -172,16 +197,17 @@ const std::vector<std::string>& ScriptBindings::PathRoots() {
     return roots;
 }
 
-Result ScriptBindings::RunCommand(const std::string& line, std::string& error) {
-    const auto w = Words(line);
+Result ScriptBindings::RunCommand(const std::vector<std::string>& w, std::string& error) {
     if (w.empty()) return Result::NotMine;
     if (w[0] == "ads") return AdsCommand(w, error);
     if (w[0] == "consent") return ConsentCommand(w, error);
-    if (w[0] == "remote") return RemoteCommand(line, error);
+    if (w[0] == "remote") return RemoteCommand(w, error);
     if (w[0] == "net") {
         auto on = w.size() == 2 ? OnOff(w[1]) : std::nullopt;
         if (!on) return Fail(error, "expected `net on|off`");
-        Steering::Current().online = *on;
+        auto* platform = dynamic_cast<engine::ScriptablePlatform*>(&engine::Platform::Get());
+        if (!platform) return Fail(error, "net: this platform's network cannot be steered");
+        platform->networkReachable = *on;
         return Result::Done;
     }
     if (w[0] == "firebase") {

@@ -16,7 +16,8 @@ namespace sdk {
 //   consent form obtained|dismissed|error
 //   firebase available|unavailable  net on|off                     remote KEY = VALUE
 // FORMAT is interstitial, rewarded, rewardedInterstitial, appOpen, banner or bigBanner. VALUE is an
-// integer, a float (with a '.'), true/false or a "quoted string".
+// integer, a float (with a '.'), true/false or a text (quoted or, as the runner hands it over,
+// already unquoted). `net` sets the platform's network reachability, which the stand-ins follow.
 //
 // Paths: `events` (names of the analytics events sent, oldest first), `events.last`,
 // `events.count.NAME`; `ads` (placements of the game's ad requests, oldest first), `ads.last.format`,
@@ -26,15 +27,23 @@ class ScriptBindings {
 public:
     enum class Result { NotMine, Done, Failed };
 
-    // Failed: `error` says what was wrong with the line.
-    static Result RunCommand(const std::string& line, std::string& error);
+    // Registers the commands, the paths and a reset handler (a restart keeps the outside world,
+    // see StandIns) with engine::ScriptHooks. Done by itself when the stand-ins are linked in;
+    // calling it again does nothing.
+    static void Install();
+
+    // words[0] is the command. Failed: `error` says what was wrong with the line.
+    static Result RunCommand(const std::vector<std::string>& words, std::string& error);
+    // The same for a whole line, split at blanks.
+    static Result RunLine(const std::string& line, std::string& error);
     static Result ReadPath(const std::string& path, nlohmann::json& value, std::string& error);
 
     // The command words and path roots handled here.
     static const std::vector<std::string>& Commands();
     static const std::vector<std::string>& PathRoots();
 
-    // A script value: integer, float with '.', true/false or "quoted string"; nullopt otherwise.
+    // A script value: integer, float with '.', true/false, "quoted string" or bare text; nullopt
+    // for an empty or badly quoted one.
     static std::optional<nlohmann::json> ParseValue(const std::string& text);
 };
 

@@ -19,7 +19,7 @@ const StandInReset reset("sdk::ServicesCore", [] { S() = State{}; }, nullptr);
 
 void ServicesCore::Initialize(const Options& options, std::function<void(const std::optional<std::string>&)> done) {
     const Steering& steering = Steering::Current();
-    const bool online = steering.online;
+    const bool online = steering.Online();
     const std::string environment = options.environment;
     Scheduler::Post(steering.answerDuration, [online, environment, done = std::move(done)] {
         std::optional<std::string> error;

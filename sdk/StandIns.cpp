@@ -19,6 +19,10 @@ std::vector<Entry>& Entries() {
     static std::vector<Entry> entries;
     return entries;
 }
+std::shared_ptr<StandIns::OutsideWorld>& BeforeLastReset() {
+    static std::shared_ptr<StandIns::OutsideWorld> saved;
+    return saved;
+}
 }  // namespace
 
 struct StandIns::OutsideWorld {
@@ -29,7 +33,10 @@ struct StandIns::OutsideWorld {
 };
 
 void StandIns::Register(const std::string& owner, std::function<void()> runtime, std::function<void()> outside) {
-    static const engine::StaticReset engineReset("sdk", [] { StandIns::ResetAll(); });
+    static const engine::StaticReset engineReset("sdk", [] {
+        BeforeLastReset() = StandIns::SaveOutsideWorld();
+        StandIns::ResetAll();
+    });
     Entries().push_back({owner, std::move(runtime), std::move(outside)});
 }
 
@@ -48,6 +55,8 @@ void StandIns::ResetAll() {
     ResetOutsideWorld();
 }
 
+void StandIns::KeepOutsideWorldAfterReset() { RestoreOutsideWorld(BeforeLastReset()); }
+
 std::shared_ptr<StandIns::OutsideWorld> StandIns::SaveOutsideWorld() {
     auto saved = std::make_shared<OutsideWorld>();
     saved->steering = Steering::Current();
@@ -57,12 +66,12 @@ std::shared_ptr<StandIns::OutsideWorld> StandIns::SaveOutsideWorld() {
     return saved;
 }
 
-void StandIns::RestoreOutsideWorld(std::shared_ptr<OutsideWorld> saved) {
+void StandIns::RestoreOutsideWorld(const std::shared_ptr<OutsideWorld>& saved) {
     if (!saved) return;
     Steering::Current() = saved->steering;
-    FirebaseAnalytics::RestoreEvents(std::move(saved->events));
-    AdRequestLog::Restore(std::move(saved->adRequests));
-    AppsFlyer::RestoreRecords(std::move(saved->appsFlyer));
+    FirebaseAnalytics::RestoreEvents(saved->events);
+    AdRequestLog::Restore(saved->adRequests);
+    AppsFlyer::RestoreRecords(saved->appsFlyer);
 }
 
 }  // namespace sdk

@@ -12,8 +12,10 @@ namespace sdk {
 //  - the outside world: the steering (sdk::Steering: fill, reward, durations, offline, consent
 //    answer, remote values the server serves...) and what the outside services have received so far
 //    (analytics events, the ad-request log, AppsFlyer calls). A relaunch keeps it.
-// engine::ResetProcessState() resets both (a fresh process with stand-ins at their defaults). A
-// relaunch that keeps the outside world (the runner's `restart`) is:
+// engine::ResetProcessState() resets both (a fresh process with stand-ins at their defaults), and
+// keeps a copy of the outside world as it was just before. A relaunch that keeps the outside world
+// (the runner's `restart`) then calls KeepOutsideWorldAfterReset(); the stand-ins' script reset
+// handler does exactly that when the runner runs its reset handlers for a restart. By hand:
 //     auto kept = sdk::StandIns::SaveOutsideWorld();
 //     engine::ResetProcessState();
 //     sdk::StandIns::RestoreOutsideWorld(std::move(kept));
@@ -22,10 +24,12 @@ public:
     static void ResetRuntime();
     static void ResetOutsideWorld();
     static void ResetAll();
+    // Brings back the outside world as it was before the last engine::ResetProcessState().
+    static void KeepOutsideWorldAfterReset();
 
     struct OutsideWorld;  // opaque copy of the steering and the records
     static std::shared_ptr<OutsideWorld> SaveOutsideWorld();
-    static void RestoreOutsideWorld(std::shared_ptr<OutsideWorld> saved);
+    static void RestoreOutsideWorld(const std::shared_ptr<OutsideWorld>& saved);
 
     // Each stand-in registers its two resets once (see StandInReset).
     static void Register(const std::string& owner, std::function<void()> runtime,

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "sdk/AppSettings.h"
 #include "sdk/StandIns.h"
 
@@ -44,6 +45,8 @@ bool Steering::FillFor(AdFormat format) const {
     auto it = fillByFormat.find(format);
     return it != fillByFormat.end() ? it->second : fill;
 }
+
+bool Steering::Online() const { return online && engine::Platform::Get().IsNetworkReachable(); }
 
 std::string Steering::RemoteFilePath() const {
     return remoteFile.empty() ? AppSettings::ContentDir() + "/remote.json" : remoteFile;

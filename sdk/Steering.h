@@ -30,7 +30,7 @@ struct Steering {
     std::string showError;                      // non-empty: every show fails with this message
     double revenueUsd = 0.001;                  // paid value of one impression
     std::string maxNetworkName = "AppLovin";    // network a MAX ad reports as its source
-    bool online = true;                         // off: loads, fetches and consent requests fail
+    bool online = true;  // off: loads, fetches and consent requests fail (as does the platform's `net off`)
 
     // Consent service.
     Consent::Status consentStatus = Consent::Status::Obtained;  // answer of an information request
@@ -60,6 +60,8 @@ struct Steering {
     static void Reset();
 
     bool FillFor(AdFormat format) const;
+    // `online` and the platform's network reachability together.
+    bool Online() const;
     // What the remote-config server serves now: the file's object, with remoteValues on top. A bad
     // file is reported in the log and serves nothing.
     nlohmann::json ServedRemoteValues() const;

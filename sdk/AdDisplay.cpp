@@ -31,13 +31,14 @@ std::function<void(bool)>& FocusHandler() {
     return handler;
 }
 // Ids stay unique across resets: a banner view that outlives a reset must not take down a new one.
-const StandInReset reset("sdk::AdDisplay",
-                         [] {
-                             const int nextId = S().nextId;
-                             S() = State{};
-                             S().nextId = nextId;
-                         },
-                         nullptr);
+const StandInReset reset(
+    "sdk::AdDisplay",
+    [] {
+        const int nextId = S().nextId;
+        S() = State{};
+        S().nextId = nextId;
+    },
+    nullptr);
 
 void SetFocus(bool focused) {
     if (S().focused == focused) return;
@@ -62,7 +63,9 @@ void CloseNow(int id) {
 }
 }  // namespace
 
-std::optional<AdDisplay::FullScreenAd> AdDisplay::Current() { return S().current; }
+std::optional<AdDisplay::FullScreenAd> AdDisplay::Current() {
+    return S().current;
+}
 
 double AdDisplay::Remaining() {
     const auto& current = S().current;
@@ -104,10 +107,16 @@ bool AdDisplay::ClickBanner(int id) {
     return true;
 }
 
-void AdDisplay::SetFocusHandler(std::function<void(bool)> handler) { FocusHandler() = std::move(handler); }
-bool AdDisplay::AppHasFocus() { return S().focused; }
+void AdDisplay::SetFocusHandler(std::function<void(bool)> handler) {
+    FocusHandler() = std::move(handler);
+}
+bool AdDisplay::AppHasFocus() {
+    return S().focused;
+}
 
-bool AdDisplay::IsShowing() { return S().current.has_value(); }
+bool AdDisplay::IsShowing() {
+    return S().current.has_value();
+}
 
 int AdDisplay::Present(AdNetwork network, AdFormat format, bool rewarded, Presentation presentation) {
     auto& s = S();
@@ -138,7 +147,9 @@ int AdDisplay::AddBanner(const BannerAd& banner, std::function<void()> onClick) 
     return id;
 }
 
-void AdDisplay::RemoveBanner(int id) { S().banners.erase(id); }
+void AdDisplay::RemoveBanner(int id) {
+    S().banners.erase(id);
+}
 
 void AdDisplay::LeaveApp(std::function<void()> onReturn) {
     SetFocus(false);

@@ -17,7 +17,7 @@ namespace sdk {
 // if it was rewarded, Steering::reward is on and it was watched to the end; then closed, and just
 // after that the app regains focus.
 class AdDisplay {
-public:
+  public:
     struct FullScreenAd {
         int id = 0;
         AdNetwork network = AdNetwork::AdMob;

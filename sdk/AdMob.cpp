@@ -20,14 +20,19 @@ State& S() {
     static State state;
     return state;
 }
-const StandInReset reset("sdk::AdMob", [] { S() = State{}; }, nullptr);
+const StandInReset reset(
+    "sdk::AdMob", [] { S() = State{}; }, nullptr);
 
 int ErrorCode(AdOutcome::Load outcome) {
     switch (outcome) {
-        case AdOutcome::Load::EmptyUnit: return AdMob::kErrorInvalidRequest;
-        case AdOutcome::Load::Offline: return AdMob::kErrorNetwork;
-        case AdOutcome::Load::NoFill: return AdMob::kErrorNoFill;
-        default: return AdMob::kErrorInternal;
+        case AdOutcome::Load::EmptyUnit:
+            return AdMob::kErrorInvalidRequest;
+        case AdOutcome::Load::Offline:
+            return AdMob::kErrorNetwork;
+        case AdOutcome::Load::NoFill:
+            return AdMob::kErrorNoFill;
+        default:
+            return AdMob::kErrorInternal;
     }
 }
 
@@ -47,8 +52,8 @@ void LoadFullScreen(AdFormat format, const std::string& unitId, AdMob::FullScree
 }  // namespace
 
 std::string AdMob::ResponseInfo::ToString() const {
-    return "{\"ResponseId\": \"" + responseId + "\", \"Mediation Adapter Class Name\": \"" + adapterClassName +
-           "\"}";
+    return "{\"ResponseId\": \"" + responseId + "\", \"Mediation Adapter Class Name\": \"" +
+           adapterClassName + "\"}";
 }
 
 AdMob::AdSize AdMob::AdSize::AnchoredAdaptive(int width) {
@@ -64,9 +69,15 @@ void AdMob::Initialize(std::function<void(const InitializationStatus&)> done) {
     });
 }
 
-bool AdMob::IsInitialized() { return S().initialized; }
-void AdMob::SetRaiseAdEventsOnMainThread(bool onMainThread) { S().mainThreadEvents = onMainThread; }
-bool AdMob::RaisesAdEventsOnMainThread() { return S().mainThreadEvents; }
+bool AdMob::IsInitialized() {
+    return S().initialized;
+}
+void AdMob::SetRaiseAdEventsOnMainThread(bool onMainThread) {
+    S().mainThreadEvents = onMainThread;
+}
+bool AdMob::RaisesAdEventsOnMainThread() {
+    return S().mainThreadEvents;
+}
 
 void AdMob::LoadInterstitial(const std::string& unitId, const AdRequest&, FullScreenLoaded done) {
     LoadFullScreen(AdFormat::Interstitial, unitId, std::move(done));
@@ -81,19 +92,27 @@ void AdMob::LoadAppOpen(const std::string& unitId, const AdRequest&, FullScreenL
     LoadFullScreen(AdFormat::AppOpen, unitId, std::move(done));
 }
 
-std::shared_ptr<AdMobBannerView> AdMob::CreateBanner(const std::string& unitId, AdSize size, AdPosition position) {
+std::shared_ptr<AdMobBannerView> AdMob::CreateBanner(const std::string& unitId, AdSize size,
+                                                     AdPosition position) {
     return std::make_shared<AdMobBannerView>(unitId, size, position);
 }
 
 std::string AdMob::PositionName(AdPosition position) {
     switch (position) {
-        case AdPosition::Top: return "Top";
-        case AdPosition::Bottom: return "Bottom";
-        case AdPosition::TopLeft: return "TopLeft";
-        case AdPosition::TopRight: return "TopRight";
-        case AdPosition::BottomLeft: return "BottomLeft";
-        case AdPosition::BottomRight: return "BottomRight";
-        case AdPosition::Center: return "Center";
+        case AdPosition::Top:
+            return "Top";
+        case AdPosition::Bottom:
+            return "Bottom";
+        case AdPosition::TopLeft:
+            return "TopLeft";
+        case AdPosition::TopRight:
+            return "TopRight";
+        case AdPosition::BottomLeft:
+            return "BottomLeft";
+        case AdPosition::BottomRight:
+            return "BottomRight";
+        case AdPosition::Center:
+            return "Center";
     }
     return "Top";
 }

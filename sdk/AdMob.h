@@ -17,7 +17,7 @@ class AdMobBannerView;
 // follow sdk::Steering; events reach game code inside Scheduler::Tick. Loads work before start-up
 // has finished, as with the real library. Unit ids are taken as given and never logged.
 class AdMob {
-public:
+  public:
     // Error codes of AdError.
     static constexpr int kErrorInternal = 0;
     static constexpr int kErrorInvalidRequest = 1;

@@ -16,7 +16,8 @@ AdMobBannerView::~AdMobBannerView() {
 void AdMobBannerView::LoadAd(const AdMob::AdRequest& request) {
     if (destroyed_) return;
     lastRequest_ = request;
-    const AdFormat format = size_ == AdMob::AdSize::MediumRectangle() ? AdFormat::BigBanner : AdFormat::Banner;
+    const AdFormat format =
+        size_ == AdMob::AdSize::MediumRectangle() ? AdFormat::BigBanner : AdFormat::Banner;
     const AdOutcome::Load outcome = AdOutcome::ForLoad(format, unitId_);
     const std::string message = AdOutcome::Message(outcome);
     const int generation = ++loadGeneration_;
@@ -25,8 +26,8 @@ void AdMobBannerView::LoadAd(const AdMob::AdRequest& request) {
         auto self = weak.lock();
         if (!self || self->destroyed_ || self->loadGeneration_ != generation) return;
         if (outcome != AdOutcome::Load::Filled) {
-            const int code = outcome == AdOutcome::Load::NoFill    ? AdMob::kErrorNoFill
-                             : outcome == AdOutcome::Load::Offline ? AdMob::kErrorNetwork
+            const int code = outcome == AdOutcome::Load::NoFill      ? AdMob::kErrorNoFill
+                             : outcome == AdOutcome::Load::Offline   ? AdMob::kErrorNetwork
                              : outcome == AdOutcome::Load::EmptyUnit ? AdMob::kErrorInvalidRequest
                                                                      : AdMob::kErrorInternal;
             if (self->OnBannerAdLoadFailed)
@@ -56,7 +57,8 @@ void AdMobBannerView::Show() {
     if (IsVisible() && !impressionReported_) {
         std::weak_ptr<AdMobBannerView> weak = weak_from_this();
         Scheduler::Post(0, [weak] {
-            if (auto self = weak.lock(); self && !self->destroyed_ && self->IsVisible()) self->ReportImpression();
+            if (auto self = weak.lock(); self && !self->destroyed_ && self->IsVisible())
+                self->ReportImpression();
         });
     }
 }

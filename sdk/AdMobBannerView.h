@@ -14,7 +14,7 @@ namespace sdk {
 // clicked and opened, the app loses focus while the player is away, then closed. Make it with
 // AdMob::CreateBanner (or std::make_shared); dropping or destroying it takes it off screen.
 class AdMobBannerView : public std::enable_shared_from_this<AdMobBannerView> {
-public:
+  public:
     AdMobBannerView(std::string unitId, AdMob::AdSize size, AdMob::AdPosition position);
     ~AdMobBannerView();
     AdMobBannerView(const AdMobBannerView&) = delete;
@@ -42,7 +42,7 @@ public:
     std::function<void()> OnAdFullScreenContentOpened;
     std::function<void()> OnAdFullScreenContentClosed;
 
-private:
+  private:
     void UpdateDisplay();
     void Clicked();
     void ReportImpression();

@@ -13,7 +13,8 @@ int NextResponseNumber() {
 }  // namespace
 
 AdMobFullScreenAd::AdMobFullScreenAd(AdFormat format) : format_(format) {
-    responseInfo_.responseId = "stand-in-" + AdFormatName(format) + "-" + std::to_string(NextResponseNumber());
+    responseInfo_.responseId =
+        "stand-in-" + AdFormatName(format) + "-" + std::to_string(NextResponseNumber());
 }
 
 bool AdMobFullScreenAd::Rewarded() const {
@@ -66,6 +67,8 @@ void AdMobFullScreenAd::Show(std::function<void(const AdMob::Reward&)> onReward)
     AdDisplay::Present(AdNetwork::AdMob, format_, Rewarded(), std::move(p));
 }
 
-void AdMobFullScreenAd::Destroy() { destroyed_ = true; }
+void AdMobFullScreenAd::Destroy() {
+    destroyed_ = true;
+}
 
 }  // namespace sdk

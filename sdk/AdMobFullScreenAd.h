@@ -16,7 +16,7 @@ namespace sdk {
 // One handler per event: assigning replaces, an empty function detaches. A destroyed ad raises
 // nothing more.
 class AdMobFullScreenAd : public std::enable_shared_from_this<AdMobFullScreenAd> {
-public:
+  public:
     explicit AdMobFullScreenAd(AdFormat format);
 
     AdFormat Format() const { return format_; }
@@ -33,7 +33,7 @@ public:
     std::function<void()> OnAdFullScreenContentClosed;
     std::function<void(const AdMob::AdError&)> OnAdFullScreenContentFailed;
 
-private:
+  private:
     void FailLater(int code, const std::string& message);
     bool Rewarded() const;
 

@@ -22,20 +22,28 @@ AdOutcome::Show AdOutcome::ForShow() {
 
 std::string AdOutcome::Message(Load outcome) {
     switch (outcome) {
-        case Load::Filled: return "";
-        case Load::EmptyUnit: return "Invalid request: the ad unit id is empty.";
-        case Load::Offline: return "Network error: no network connection.";
-        case Load::Error: return Steering::Current().loadError;
-        case Load::NoFill: return "No fill.";
+        case Load::Filled:
+            return "";
+        case Load::EmptyUnit:
+            return "Invalid request: the ad unit id is empty.";
+        case Load::Offline:
+            return "Network error: no network connection.";
+        case Load::Error:
+            return Steering::Current().loadError;
+        case Load::NoFill:
+            return "No fill.";
     }
     return "";
 }
 
 std::string AdOutcome::Message(Show outcome) {
     switch (outcome) {
-        case Show::Shown: return "";
-        case Show::AnotherAdShowing: return "Another full-screen ad is already on screen.";
-        case Show::Error: return Steering::Current().showError;
+        case Show::Shown:
+            return "";
+        case Show::AnotherAdShowing:
+            return "Another full-screen ad is already on screen.";
+        case Show::Error:
+            return Steering::Current().showError;
     }
     return "";
 }

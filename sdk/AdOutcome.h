@@ -8,7 +8,7 @@ namespace sdk {
 // How a load or a show started now will end, by the steering at this moment. Both ad networks
 // decide through here and map the result to their own error codes.
 class AdOutcome {
-public:
+  public:
     enum class Load { Filled, EmptyUnit, Offline, Error, NoFill };
     enum class Show { Shown, AnotherAdShowing, Error };
 

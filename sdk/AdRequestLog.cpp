@@ -11,8 +11,12 @@ std::vector<AdRequestLog::Entry>& Store() {
 const StandInReset reset("sdk::AdRequestLog", nullptr, [] { Store().clear(); });
 }  // namespace
 
-void AdRequestLog::Record(AdFormat format, const std::string& placement) { Store().push_back({format, placement}); }
-const std::vector<AdRequestLog::Entry>& AdRequestLog::Entries() { return Store(); }
+void AdRequestLog::Record(AdFormat format, const std::string& placement) {
+    Store().push_back({format, placement});
+}
+const std::vector<AdRequestLog::Entry>& AdRequestLog::Entries() {
+    return Store();
+}
 
 int AdRequestLog::Count(const std::string& placement) {
     int count = 0;
@@ -20,7 +24,11 @@ int AdRequestLog::Count(const std::string& placement) {
     return count;
 }
 
-void AdRequestLog::Clear() { Store().clear(); }
-void AdRequestLog::Restore(std::vector<Entry> entries) { Store() = std::move(entries); }
+void AdRequestLog::Clear() {
+    Store().clear();
+}
+void AdRequestLog::Restore(std::vector<Entry> entries) {
+    Store() = std::move(entries);
+}
 
 }  // namespace sdk

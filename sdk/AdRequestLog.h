@@ -11,7 +11,7 @@ namespace sdk {
 // facade records each request once, with its placement name, whatever becomes of it. Kept across a
 // relaunch (see StandIns), cleared by a reset.
 class AdRequestLog {
-public:
+  public:
     struct Entry {
         AdFormat format;
         std::string placement;

@@ -29,12 +29,14 @@ std::map<std::string, std::string> ReadFile(const std::string& path) {
     std::map<std::string, std::string> values;
     std::ifstream in(path);
     if (!in) {
-        engine::Log::Error("App settings: cannot open " + path + "; outside services run without ids and keys");
+        engine::Log::Error("App settings: cannot open " + path +
+                           "; outside services run without ids and keys");
         return values;
     }
     nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        engine::Log::Error("App settings: " + path + " is not a JSON object; outside services run without ids and keys");
+        engine::Log::Error("App settings: " + path +
+                           " is not a JSON object; outside services run without ids and keys");
         return values;
     }
     for (auto& [key, value] : parsed.items()) {
@@ -53,7 +55,8 @@ const std::map<std::string, std::string>& Values() {
 }
 
 // A fresh process reports a missing key again.
-const StandInReset reset("sdk::AppSettings", [] { S().reportedMissing.clear(); }, nullptr);
+const StandInReset reset(
+    "sdk::AppSettings", [] { S().reportedMissing.clear(); }, nullptr);
 }  // namespace
 
 void AppSettings::SetContentDir(const std::string& dir) {
@@ -61,8 +64,12 @@ void AppSettings::SetContentDir(const std::string& dir) {
     Reload();
 }
 
-std::string AppSettings::ContentDir() { return S().contentDir; }
-std::string AppSettings::FilePath() { return S().contentDir + "/app.json"; }
+std::string AppSettings::ContentDir() {
+    return S().contentDir;
+}
+std::string AppSettings::FilePath() {
+    return S().contentDir + "/app.json";
+}
 
 std::string AppSettings::Get(const std::string& key) {
     const auto& values = Values();
@@ -73,7 +80,9 @@ std::string AppSettings::Get(const std::string& key) {
     return "";
 }
 
-bool AppSettings::Has(const std::string& key) { return Values().count(key) > 0; }
+bool AppSettings::Has(const std::string& key) {
+    return Values().count(key) > 0;
+}
 
 std::vector<std::string> AppSettings::Keys() {
     std::vector<std::string> keys;

@@ -15,7 +15,7 @@ namespace sdk {
 // "ApplovoinInterestitialUnitID", "ApplovoinRewardedVideoUnitID", "AppsFlyerDevKey", "ItunesID",
 // "PrivacyPolicyURL", "StorePageURL".
 class AppSettings {
-public:
+  public:
     // The content folder (apps pass --content; default: the build's content folder). Kept across
     // process-state resets, like a command-line option.
     static void SetContentDir(const std::string& dir);

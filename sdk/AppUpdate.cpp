@@ -22,7 +22,8 @@ std::function<void()>& RestartHandler() {
     static std::function<void()> handler;
     return handler;
 }
-const StandInReset reset("sdk::AppUpdate", [] { S() = State{}; }, nullptr);
+const StandInReset reset(
+    "sdk::AppUpdate", [] { S() = State{}; }, nullptr);
 
 const std::array<std::pair<AppUpdate::ErrorCode, const char*>, 7> kNames{{
     {AppUpdate::ErrorCode::NoError, "NoError"},
@@ -39,7 +40,8 @@ void AppUpdate::GetAppUpdateInfo(std::function<void(const std::optional<Info>&, 
     const Steering& steering = Steering::Current();
     const ErrorCode error = steering.updateInfoError;
     Info info;
-    info.availability = steering.updateAvailable ? Availability::UpdateAvailable : Availability::UpdateNotAvailable;
+    info.availability =
+        steering.updateAvailable ? Availability::UpdateAvailable : Availability::UpdateNotAvailable;
     info.clientVersionStalenessDays = steering.updateStalenessDays;
     info.updatePriority = steering.updatePriority;
     Scheduler::Post(steering.answerDuration, [error, info, done = std::move(done)] {
@@ -82,9 +84,15 @@ void AppUpdate::CompleteUpdate(std::function<void(ErrorCode)> onError) {
     });
 }
 
-void AppUpdate::SetRestartHandler(std::function<void()> handler) { RestartHandler() = std::move(handler); }
-int AppUpdate::Restarts() { return S().restarts; }
-bool AppUpdate::UpdateDownloaded() { return S().downloaded; }
+void AppUpdate::SetRestartHandler(std::function<void()> handler) {
+    RestartHandler() = std::move(handler);
+}
+int AppUpdate::Restarts() {
+    return S().restarts;
+}
+bool AppUpdate::UpdateDownloaded() {
+    return S().downloaded;
+}
 
 std::string AppUpdate::ErrorName(ErrorCode error) {
     for (const auto& [value, name] : kNames)

@@ -12,7 +12,7 @@ namespace sdk {
 // restart handler runs and the completion never answers). Outcomes: Steering::updateInfoError,
 // updateAvailable, updateStalenessDays, updatePriority, updateDownloadDuration, updateCompleteError.
 class AppUpdate {
-public:
+  public:
     enum class ErrorCode {
         NoError,
         ErrorUnknown,

@@ -22,9 +22,12 @@ std::vector<AppsFlyer::Record>& Store() {
     static std::vector<AppsFlyer::Record> records;
     return records;
 }
-const StandInReset reset("sdk::AppsFlyer", [] { S() = State{}; }, [] { Store().clear(); });
+const StandInReset reset(
+    "sdk::AppsFlyer", [] { S() = State{}; }, [] { Store().clear(); });
 
-void Add(const std::string& call, nlohmann::json details) { Store().push_back({call, std::move(details)}); }
+void Add(const std::string& call, nlohmann::json details) {
+    Store().push_back({call, std::move(details)});
+}
 }  // namespace
 
 void AppsFlyer::SetIsDebug(bool debug) {
@@ -69,7 +72,8 @@ void AppsFlyer::StartAdRevenue(bool debug) {
     Add("adRevenueStart", {{"debug", debug}});
 }
 
-void AppsFlyer::LogAdRevenue(const AdRevenueData& data, const std::map<std::string, std::string>& additional) {
+void AppsFlyer::LogAdRevenue(const AdRevenueData& data,
+                             const std::map<std::string, std::string>& additional) {
     nlohmann::json details{{"monetizationNetwork", data.monetizationNetwork},
                            {"mediationNetwork", MediationNetworkName(data.mediationNetwork)},
                            {"currency", data.currencyIso4217Code},
@@ -83,9 +87,15 @@ void AppsFlyer::UpdateServerUninstallToken(const std::string& token) {
     Add("updateServerUninstallToken", {{"token", token}});
 }
 
-bool AppsFlyer::IsStarted() { return S().started; }
-bool AppsFlyer::IsDebug() { return S().debug; }
-const std::vector<AppsFlyer::Record>& AppsFlyer::Records() { return Store(); }
+bool AppsFlyer::IsStarted() {
+    return S().started;
+}
+bool AppsFlyer::IsDebug() {
+    return S().debug;
+}
+const std::vector<AppsFlyer::Record>& AppsFlyer::Records() {
+    return Store();
+}
 
 int AppsFlyer::Count(const std::string& call) {
     int count = 0;
@@ -93,13 +103,18 @@ int AppsFlyer::Count(const std::string& call) {
     return count;
 }
 
-void AppsFlyer::RestoreRecords(std::vector<Record> records) { Store() = std::move(records); }
+void AppsFlyer::RestoreRecords(std::vector<Record> records) {
+    Store() = std::move(records);
+}
 
 std::string AppsFlyer::MediationNetworkName(MediationNetwork network) {
     switch (network) {
-        case MediationNetwork::GoogleAdMob: return "GoogleAdMob";
-        case MediationNetwork::ApplovinMax: return "ApplovinMax";
-        case MediationNetwork::Custom: return "Custom";
+        case MediationNetwork::GoogleAdMob:
+            return "GoogleAdMob";
+        case MediationNetwork::ApplovinMax:
+            return "ApplovinMax";
+        case MediationNetwork::Custom:
+            return "Custom";
     }
     return "Custom";
 }

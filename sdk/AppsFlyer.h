@@ -14,7 +14,7 @@ namespace sdk {
 // have started; earlier reports are recorded as ignored. The records belong to the outside world: a
 // relaunch keeps them (see StandIns).
 class AppsFlyer {
-public:
+  public:
     enum class MediationNetwork { GoogleAdMob, ApplovinMax, Custom };
     struct AdRevenueData {
         std::string monetizationNetwork;
@@ -29,9 +29,9 @@ public:
         std::function<void(const std::string& error)> onAppOpenAttributionFailure;
     };
     struct Record {
-        std::string call;         // "setIsDebug", "initSdk", "startSdk", "adRevenueStart", "logAdRevenue",
-                                  // "updateServerUninstallToken", "setRequestResponseListener"
-        nlohmann::json details;   // the call's arguments (no secrets)
+        std::string call;        // "setIsDebug", "initSdk", "startSdk", "adRevenueStart", "logAdRevenue",
+                                 // "updateServerUninstallToken", "setRequestResponseListener"
+        nlohmann::json details;  // the call's arguments (no secrets)
     };
     using RequestResponseListener = std::function<void(int statusCode, const std::string& message)>;
 

@@ -16,9 +16,12 @@ State& S() {
     static State state;
     return state;
 }
-const StandInReset reset("sdk::Consent", [] { S() = State{}; }, nullptr);
+const StandInReset reset(
+    "sdk::Consent", [] { S() = State{}; }, nullptr);
 
-Consent::FormError MakeError(int code, const std::string& message) { return Consent::FormError{code, message}; }
+Consent::FormError MakeError(int code, const std::string& message) {
+    return Consent::FormError{code, message};
+}
 }  // namespace
 
 void Consent::RequestInfoUpdate(const RequestParameters& parameters, Done done) {
@@ -39,11 +42,17 @@ void Consent::RequestInfoUpdate(const RequestParameters& parameters, Done done) 
     });
 }
 
-Consent::Status Consent::ConsentStatus() { return S().status; }
+Consent::Status Consent::ConsentStatus() {
+    return S().status;
+}
 
-bool Consent::CanRequestAds() { return S().status == Status::Obtained || S().status == Status::NotRequired; }
+bool Consent::CanRequestAds() {
+    return S().status == Status::Obtained || S().status == Status::NotRequired;
+}
 
-bool Consent::IsConsentFormAvailable() { return S().formAvailable; }
+bool Consent::IsConsentFormAvailable() {
+    return S().formAvailable;
+}
 
 void Consent::LoadForm(Done loaded) {
     const Steering& steering = Steering::Current();
@@ -94,14 +103,20 @@ void Consent::ResetConsent() {
     S().formAvailable = false;
 }
 
-std::optional<Consent::RequestParameters> Consent::LastRequest() { return S().lastRequest; }
+std::optional<Consent::RequestParameters> Consent::LastRequest() {
+    return S().lastRequest;
+}
 
 std::string Consent::StatusName(Status status) {
     switch (status) {
-        case Status::Unknown: return "Unknown";
-        case Status::NotRequired: return "NotRequired";
-        case Status::Required: return "Required";
-        case Status::Obtained: return "Obtained";
+        case Status::Unknown:
+            return "Unknown";
+        case Status::NotRequired:
+            return "NotRequired";
+        case Status::Required:
+            return "Required";
+        case Status::Obtained:
+            return "Obtained";
     }
     return "Unknown";
 }

@@ -9,7 +9,7 @@ namespace sdk {
 // form (load and show), and whether ads may be requested. Answers come from sdk::Steering
 // (consentStatus, consentError, consentForm), delivered by the Scheduler.
 class Consent {
-public:
+  public:
     enum class Status { Unknown, NotRequired, Required, Obtained };
     // What the player does with the form once it is on screen.
     enum class FormOutcome { Obtained, Dismissed, Error };

@@ -53,7 +53,9 @@ bool FirebaseAnalytics::IsValidName(const std::string& name) {
     return true;
 }
 
-void FirebaseAnalytics::LogEvent(const std::string& name) { LogEvent(name, {}); }
+void FirebaseAnalytics::LogEvent(const std::string& name) {
+    LogEvent(name, {});
+}
 
 void FirebaseAnalytics::LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
     auto status = FirebaseApp::LastStatus();
@@ -64,13 +66,16 @@ void FirebaseAnalytics::LogEvent(const std::string& name, const std::vector<Anal
     if (!IsValidName(name)) engine::Log::Warning("Analytics: \"" + name + "\" is not a valid event name");
     for (const auto& p : parameters)
         if (!IsValidName(p.name))
-            engine::Log::Warning("Analytics: \"" + name + "\" has an invalid parameter name \"" + p.name + "\"");
+            engine::Log::Warning("Analytics: \"" + name + "\" has an invalid parameter name \"" + p.name +
+                                 "\"");
     AnalyticsEvent event{name, parameters, Scheduler::Now()};
     Append(event);
     S().events.push_back(std::move(event));
 }
 
-const std::vector<AnalyticsEvent>& FirebaseAnalytics::Events() { return S().events; }
+const std::vector<AnalyticsEvent>& FirebaseAnalytics::Events() {
+    return S().events;
+}
 
 std::vector<std::string> FirebaseAnalytics::EventNames() {
     std::vector<std::string> names;
@@ -84,15 +89,21 @@ int FirebaseAnalytics::Count(const std::string& name) {
     return count;
 }
 
-void FirebaseAnalytics::ClearEvents() { S().events.clear(); }
-void FirebaseAnalytics::RestoreEvents(std::vector<AnalyticsEvent> events) { S().events = std::move(events); }
+void FirebaseAnalytics::ClearEvents() {
+    S().events.clear();
+}
+void FirebaseAnalytics::RestoreEvents(std::vector<AnalyticsEvent> events) {
+    S().events = std::move(events);
+}
 
 void FirebaseAnalytics::SetOutputFile(const std::string& path) {
     S().outputFile = path;
     S().outputFailed = false;
 }
 
-std::string FirebaseAnalytics::OutputFile() { return S().outputFile; }
+std::string FirebaseAnalytics::OutputFile() {
+    return S().outputFile;
+}
 
 std::string FirebaseAnalytics::DefaultOutputFile() {
     std::filesystem::path base(".");

@@ -31,7 +31,7 @@ struct AnalyticsEvent {
 // Names that the real service would refuse (not 1-40 letters, digits and underscores starting with
 // a letter) are recorded with a warning in the log, so the fault shows without losing the event.
 class FirebaseAnalytics {
-public:
+  public:
     static void LogEvent(const std::string& name);
     static void LogEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters);
 

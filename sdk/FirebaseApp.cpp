@@ -13,7 +13,8 @@ std::optional<DependencyStatus>& Last() {
     static std::optional<DependencyStatus> last;
     return last;
 }
-const StandInReset reset("sdk::FirebaseApp", [] { Last().reset(); }, nullptr);
+const StandInReset reset(
+    "sdk::FirebaseApp", [] { Last().reset(); }, nullptr);
 
 const std::array<std::pair<DependencyStatus, const char*>, 8> kNames{{
     {DependencyStatus::Available, "Available"},
@@ -36,7 +37,9 @@ void FirebaseApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStat
     });
 }
 
-std::optional<DependencyStatus> FirebaseApp::LastStatus() { return Last(); }
+std::optional<DependencyStatus> FirebaseApp::LastStatus() {
+    return Last();
+}
 
 std::string FirebaseApp::StatusName(DependencyStatus status) {
     for (const auto& [value, name] : kNames)

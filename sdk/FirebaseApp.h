@@ -20,7 +20,7 @@ enum class DependencyStatus {
 // Available before the other Firebase stand-ins count as usable. The answer is
 // Steering::dependencies, after Steering::answerDuration.
 class FirebaseApp {
-public:
+  public:
     static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus status)> done);
     // The last answer given; none before the first check has answered.
     static std::optional<DependencyStatus> LastStatus();

@@ -14,7 +14,8 @@ State& S() {
     static State state;
     return state;
 }
-const StandInReset reset("sdk::FirebaseMessaging", [] { S() = State{}; }, nullptr);
+const StandInReset reset(
+    "sdk::FirebaseMessaging", [] { S() = State{}; }, nullptr);
 }  // namespace
 
 void FirebaseMessaging::SetTokenReceivedHandler(TokenHandler handler) {
@@ -29,6 +30,8 @@ void FirebaseMessaging::SetTokenReceivedHandler(TokenHandler handler) {
     });
 }
 
-bool FirebaseMessaging::HasTokenHandler() { return static_cast<bool>(S().handler); }
+bool FirebaseMessaging::HasTokenHandler() {
+    return static_cast<bool>(S().handler);
+}
 
 }  // namespace sdk

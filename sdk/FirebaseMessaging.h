@@ -8,7 +8,7 @@ namespace sdk {
 // push-messaging token (Steering::messagingToken) after Steering::answerDuration. Setting another
 // handler replaces it; an empty one unsubscribes.
 class FirebaseMessaging {
-public:
+  public:
     using TokenHandler = std::function<void(const std::string& token)>;
     static void SetTokenReceivedHandler(TokenHandler handler);
     static bool HasTokenHandler();

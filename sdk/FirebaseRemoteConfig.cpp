@@ -27,7 +27,8 @@ State& S() {
     static State state;
     return state;
 }
-const StandInReset reset("sdk::FirebaseRemoteConfig", [] { S() = State{}; }, nullptr);
+const StandInReset reset(
+    "sdk::FirebaseRemoteConfig", [] { S() = State{}; }, nullptr);
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -90,7 +91,8 @@ std::string FirebaseRemoteConfig::ToText(const DefaultValue& value) {
     return std::get<std::string>(value);
 }
 
-void FirebaseRemoteConfig::SetDefaultsAsync(const Defaults& defaults, std::function<void(const TaskResult&)> done) {
+void FirebaseRemoteConfig::SetDefaultsAsync(const Defaults& defaults,
+                                            std::function<void(const TaskResult&)> done) {
     Texts texts;
     for (const auto& [key, value] : defaults) texts[key] = ToText(value);
     Scheduler::Post(0, [texts = std::move(texts), done = std::move(done)] {
@@ -99,7 +101,8 @@ void FirebaseRemoteConfig::SetDefaultsAsync(const Defaults& defaults, std::funct
     });
 }
 
-void FirebaseRemoteConfig::FetchAsync(double cacheExpirationSeconds, std::function<void(const TaskResult&)> done) {
+void FirebaseRemoteConfig::FetchAsync(double cacheExpirationSeconds,
+                                      std::function<void(const TaskResult&)> done) {
     const Steering& steering = Steering::Current();
     const auto& last = S().info.lastSuccessTime;
     if (last && engine::Clock::UtcNow() - *last < cacheExpirationSeconds) {
@@ -112,7 +115,8 @@ void FirebaseRemoteConfig::FetchAsync(double cacheExpirationSeconds, std::functi
     if (!steering.Online()) {
         Scheduler::Post(steering.fetchDuration, [done = std::move(done)] {
             S().info.status = FetchInfo::LastStatus::Failure;
-            if (done) done(TaskResult{TaskResult::Status::Faulted, "The fetch failed: no network connection"});
+            if (done)
+                done(TaskResult{TaskResult::Status::Faulted, "The fetch failed: no network connection"});
         });
         return;
     }
@@ -153,6 +157,8 @@ std::vector<std::string> FirebaseRemoteConfig::Keys() {
     return {keys.begin(), keys.end()};
 }
 
-FirebaseRemoteConfig::FetchInfo FirebaseRemoteConfig::Info() { return S().info; }
+FirebaseRemoteConfig::FetchInfo FirebaseRemoteConfig::Info() {
+    return S().info;
+}
 
 }  // namespace sdk

@@ -18,7 +18,7 @@ namespace sdk {
 // expiration; otherwise offline it faults. The cache lives in the process only, so a relaunch
 // fetches again.
 class FirebaseRemoteConfig {
-public:
+  public:
     using DefaultValue = std::variant<bool, int64_t, double, std::string>;
     using Defaults = std::map<std::string, DefaultValue>;
 
@@ -32,9 +32,9 @@ public:
         std::string text;
 
         bool HasValue() const { return source != Source::Static; }
-        std::optional<bool> AsBool() const;        // 1/true/t/yes/y/on, 0/false/f/no/n/off, any case
-        std::optional<int64_t> AsLong() const;     // the whole text as a decimal integer
-        std::optional<double> AsDouble() const;    // the whole text as a number
+        std::optional<bool> AsBool() const;      // 1/true/t/yes/y/on, 0/false/f/no/n/off, any case
+        std::optional<int64_t> AsLong() const;   // the whole text as a decimal integer
+        std::optional<double> AsDouble() const;  // the whole text as a number
         const std::string& AsString() const { return text; }
     };
 

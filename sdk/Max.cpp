@@ -43,16 +43,23 @@ State& S() {
     static State state;
     return state;
 }
-const StandInReset reset("sdk::Max", [] { S() = State{}; }, nullptr);
+const StandInReset reset(
+    "sdk::Max", [] { S() = State{}; }, nullptr);
 
 std::string FormatText(AdFormat format) {
     switch (format) {
-        case AdFormat::Interstitial: return "INTER";
-        case AdFormat::Rewarded: return "REWARDED";
-        case AdFormat::AppOpen: return "APPOPEN";
-        case AdFormat::Banner: return "BANNER";
-        case AdFormat::BigBanner: return "MREC";
-        default: return "INTER";
+        case AdFormat::Interstitial:
+            return "INTER";
+        case AdFormat::Rewarded:
+            return "REWARDED";
+        case AdFormat::AppOpen:
+            return "APPOPEN";
+        case AdFormat::Banner:
+            return "BANNER";
+        case AdFormat::BigBanner:
+            return "MREC";
+        default:
+            return "INTER";
     }
 }
 
@@ -77,10 +84,14 @@ Max::ErrorInfo Error(Max::ErrorCode code, const std::string& message) {
 
 Max::ErrorInfo LoadError(AdOutcome::Load outcome) {
     switch (outcome) {
-        case AdOutcome::Load::NoFill: return Error(Max::ErrorCode::NoFill, "No Fill");
-        case AdOutcome::Load::Offline: return Error(Max::ErrorCode::NoNetwork, AdOutcome::Message(outcome));
-        case AdOutcome::Load::EmptyUnit: return Error(Max::ErrorCode::Unspecified, AdOutcome::Message(outcome));
-        default: return Error(Max::ErrorCode::AdLoadFailed, AdOutcome::Message(outcome));
+        case AdOutcome::Load::NoFill:
+            return Error(Max::ErrorCode::NoFill, "No Fill");
+        case AdOutcome::Load::Offline:
+            return Error(Max::ErrorCode::NoNetwork, AdOutcome::Message(outcome));
+        case AdOutcome::Load::EmptyUnit:
+            return Error(Max::ErrorCode::Unspecified, AdOutcome::Message(outcome));
+        default:
+            return Error(Max::ErrorCode::AdLoadFailed, AdOutcome::Message(outcome));
     }
 }
 
@@ -89,7 +100,9 @@ Max::FullScreenEvents& EventsOf(AdFormat format) {
     if (format == AdFormat::AppOpen) return S().appOpen;
     return S().interstitial;
 }
-Max::AdViewEvents& ViewEventsOf(AdFormat format) { return format == AdFormat::BigBanner ? S().mrec : S().banner; }
+Max::AdViewEvents& ViewEventsOf(AdFormat format) {
+    return format == AdFormat::BigBanner ? S().mrec : S().banner;
+}
 
 // Handlers are looked up when the event is delivered, so a detached handler hears nothing.
 template <class Member, class... Args>
@@ -136,7 +149,8 @@ bool IsReady(const std::string& unit) {
     return it != S().units.end() && it->second.ready;
 }
 
-void DisplayFailedLater(AdFormat format, const std::string& unit, Max::ErrorInfo error, const std::string& placement) {
+void DisplayFailedLater(AdFormat format, const std::string& unit, Max::ErrorInfo error,
+                        const std::string& placement) {
     Max::AdInfo info = MakeInfo(unit, format, placement);
     Scheduler::Post(0, [format, unit, error, info] {
         Raise(format, &Max::FullScreenEvents::OnAdDisplayFailedEvent, unit, error, info);
@@ -145,18 +159,21 @@ void DisplayFailedLater(AdFormat format, const std::string& unit, Max::ErrorInfo
 
 void Show(AdFormat format, const std::string& unit, const std::string& placement) {
     if (!IsReady(unit)) {
-        DisplayFailedLater(format, unit, Error(Max::ErrorCode::FullscreenAdNotReady, "The ad is not ready."), placement);
+        DisplayFailedLater(format, unit, Error(Max::ErrorCode::FullscreenAdNotReady, "The ad is not ready."),
+                           placement);
         return;
     }
     const AdOutcome::Show outcome = AdOutcome::ForShow();
     if (outcome == AdOutcome::Show::AnotherAdShowing) {
-        DisplayFailedLater(format, unit, Error(Max::ErrorCode::FullscreenAdAlreadyShowing, AdOutcome::Message(outcome)),
+        DisplayFailedLater(format, unit,
+                           Error(Max::ErrorCode::FullscreenAdAlreadyShowing, AdOutcome::Message(outcome)),
                            placement);
         return;
     }
     S().units[unit].ready = false;
     if (outcome == AdOutcome::Show::Error) {
-        DisplayFailedLater(format, unit, Error(Max::ErrorCode::AdDisplayFailed, AdOutcome::Message(outcome)), placement);
+        DisplayFailedLater(format, unit, Error(Max::ErrorCode::AdDisplayFailed, AdOutcome::Message(outcome)),
+                           placement);
         return;
     }
     const Max::AdInfo info = MakeInfo(unit, format, placement);
@@ -170,7 +187,9 @@ void Show(AdFormat format, const std::string& unit, const std::string& placement
     p.clicked = raise(&E::OnAdClickedEvent);
     p.closed = raise(&E::OnAdHiddenEvent);
     if (format == AdFormat::Rewarded)
-        p.reward = [unit, info] { Raise(AdFormat::Rewarded, &E::OnAdReceivedRewardEvent, unit, Max::Reward{}, info); };
+        p.reward = [unit, info] {
+            Raise(AdFormat::Rewarded, &E::OnAdReceivedRewardEvent, unit, Max::Reward{}, info);
+        };
     AdDisplay::Present(AdNetwork::Max, format, format == AdFormat::Rewarded, std::move(p));
 }
 
@@ -269,10 +288,18 @@ void Max::SetSdkKey(const std::string& sdkKey) {
     S().sdkKey = sdkKey;
     S().privacy.sdkKeySet = !sdkKey.empty();
 }
-void Max::SetUserId(const std::string& userId) { S().privacy.userId = userId; }
-void Max::SetHasUserConsent(bool consent) { S().privacy.hasUserConsent = consent; }
-void Max::SetIsAgeRestrictedUser(bool restricted) { S().privacy.isAgeRestrictedUser = restricted; }
-void Max::SetDoNotSell(bool doNotSell) { S().privacy.doNotSell = doNotSell; }
+void Max::SetUserId(const std::string& userId) {
+    S().privacy.userId = userId;
+}
+void Max::SetHasUserConsent(bool consent) {
+    S().privacy.hasUserConsent = consent;
+}
+void Max::SetIsAgeRestrictedUser(bool restricted) {
+    S().privacy.isAgeRestrictedUser = restricted;
+}
+void Max::SetDoNotSell(bool doNotSell) {
+    S().privacy.doNotSell = doNotSell;
+}
 
 void Max::InitializeSdk() {
     auto& s = S();
@@ -290,56 +317,104 @@ void Max::InitializeSdk() {
     });
 }
 
-bool Max::IsInitialized() { return S().initialized; }
-std::function<void(const Max::SdkConfiguration&)>& Max::OnSdkInitializedEvent() { return S().onInitialized; }
+bool Max::IsInitialized() {
+    return S().initialized;
+}
+std::function<void(const Max::SdkConfiguration&)>& Max::OnSdkInitializedEvent() {
+    return S().onInitialized;
+}
 
 void Max::ShowMediationDebugger() {
     S().debuggerRequests++;
     engine::Log::Debug("MAX: the mediation debugger is not available in this build");
 }
-int Max::MediationDebuggerRequests() { return S().debuggerRequests; }
-Max::PrivacySettings Max::Privacy() { return S().privacy; }
+int Max::MediationDebuggerRequests() {
+    return S().debuggerRequests;
+}
+Max::PrivacySettings Max::Privacy() {
+    return S().privacy;
+}
 
-void Max::LoadInterstitial(const std::string& unit) { Load(AdFormat::Interstitial, unit); }
-bool Max::IsInterstitialReady(const std::string& unit) { return IsReady(unit); }
+void Max::LoadInterstitial(const std::string& unit) {
+    Load(AdFormat::Interstitial, unit);
+}
+bool Max::IsInterstitialReady(const std::string& unit) {
+    return IsReady(unit);
+}
 void Max::ShowInterstitial(const std::string& unit, const std::string& placement, const std::string&) {
     Show(AdFormat::Interstitial, unit, placement);
 }
-Max::FullScreenEvents& Max::InterstitialEvents() { return S().interstitial; }
+Max::FullScreenEvents& Max::InterstitialEvents() {
+    return S().interstitial;
+}
 
-void Max::LoadRewardedAd(const std::string& unit) { Load(AdFormat::Rewarded, unit); }
-bool Max::IsRewardedAdReady(const std::string& unit) { return IsReady(unit); }
+void Max::LoadRewardedAd(const std::string& unit) {
+    Load(AdFormat::Rewarded, unit);
+}
+bool Max::IsRewardedAdReady(const std::string& unit) {
+    return IsReady(unit);
+}
 void Max::ShowRewardedAd(const std::string& unit, const std::string& placement, const std::string&) {
     Show(AdFormat::Rewarded, unit, placement);
 }
-Max::FullScreenEvents& Max::RewardedEvents() { return S().rewarded; }
+Max::FullScreenEvents& Max::RewardedEvents() {
+    return S().rewarded;
+}
 
-void Max::LoadAppOpenAd(const std::string& unit) { Load(AdFormat::AppOpen, unit); }
-bool Max::IsAppOpenAdReady(const std::string& unit) { return IsReady(unit); }
+void Max::LoadAppOpenAd(const std::string& unit) {
+    Load(AdFormat::AppOpen, unit);
+}
+bool Max::IsAppOpenAdReady(const std::string& unit) {
+    return IsReady(unit);
+}
 void Max::ShowAppOpenAd(const std::string& unit, const std::string& placement, const std::string&) {
     Show(AdFormat::AppOpen, unit, placement);
 }
-Max::FullScreenEvents& Max::AppOpenEvents() { return S().appOpen; }
+Max::FullScreenEvents& Max::AppOpenEvents() {
+    return S().appOpen;
+}
 
-void Max::CreateBanner(const std::string& unit, AdViewPosition position) { CreateView(AdFormat::Banner, unit, position); }
+void Max::CreateBanner(const std::string& unit, AdViewPosition position) {
+    CreateView(AdFormat::Banner, unit, position);
+}
 void Max::SetBannerExtraParameter(const std::string& unit, const std::string& key, const std::string& value) {
     if (auto it = S().views.find(unit); it != S().views.end()) it->second.extras[key] = value;
 }
 void Max::SetBannerBackgroundColor(const std::string& unit, Color color) {
     if (auto it = S().views.find(unit); it != S().views.end()) it->second.background = color;
 }
-void Max::ShowBanner(const std::string& unit) { SetViewShown(unit, true); }
-void Max::HideBanner(const std::string& unit) { SetViewShown(unit, false); }
-void Max::DestroyBanner(const std::string& unit) { DestroyView(unit); }
-Max::AdViewEvents& Max::BannerEvents() { return S().banner; }
+void Max::ShowBanner(const std::string& unit) {
+    SetViewShown(unit, true);
+}
+void Max::HideBanner(const std::string& unit) {
+    SetViewShown(unit, false);
+}
+void Max::DestroyBanner(const std::string& unit) {
+    DestroyView(unit);
+}
+Max::AdViewEvents& Max::BannerEvents() {
+    return S().banner;
+}
 
-void Max::CreateMRec(const std::string& unit, AdViewPosition position) { CreateView(AdFormat::BigBanner, unit, position); }
-void Max::ShowMRec(const std::string& unit) { SetViewShown(unit, true); }
-void Max::HideMRec(const std::string& unit) { SetViewShown(unit, false); }
-void Max::DestroyMRec(const std::string& unit) { DestroyView(unit); }
-Max::AdViewEvents& Max::MRecEvents() { return S().mrec; }
+void Max::CreateMRec(const std::string& unit, AdViewPosition position) {
+    CreateView(AdFormat::BigBanner, unit, position);
+}
+void Max::ShowMRec(const std::string& unit) {
+    SetViewShown(unit, true);
+}
+void Max::HideMRec(const std::string& unit) {
+    SetViewShown(unit, false);
+}
+void Max::DestroyMRec(const std::string& unit) {
+    DestroyView(unit);
+}
+Max::AdViewEvents& Max::MRecEvents() {
+    return S().mrec;
+}
 
-bool Max::IsAdViewCreated(const std::string& unit) { return S().views.count(unit) > 0; }
+bool Max::IsAdViewCreated(const std::string& unit) {
+    return S().views.count(unit) > 0;
+}
 bool Max::IsAdViewVisible(const std::string& unit) {
     auto it = S().views.find(unit);
     return it != S().views.end() && it->second.displayId != 0;
@@ -355,15 +430,24 @@ std::optional<Max::Color> Max::BannerBackgroundColor(const std::string& unit) {
 
 std::string Max::PositionName(AdViewPosition position) {
     switch (position) {
-        case AdViewPosition::TopLeft: return "TopLeft";
-        case AdViewPosition::TopCenter: return "TopCenter";
-        case AdViewPosition::TopRight: return "TopRight";
-        case AdViewPosition::Centered: return "Centered";
-        case AdViewPosition::CenterLeft: return "CenterLeft";
-        case AdViewPosition::CenterRight: return "CenterRight";
-        case AdViewPosition::BottomLeft: return "BottomLeft";
-        case AdViewPosition::BottomCenter: return "BottomCenter";
-        case AdViewPosition::BottomRight: return "BottomRight";
+        case AdViewPosition::TopLeft:
+            return "TopLeft";
+        case AdViewPosition::TopCenter:
+            return "TopCenter";
+        case AdViewPosition::TopRight:
+            return "TopRight";
+        case AdViewPosition::Centered:
+            return "Centered";
+        case AdViewPosition::CenterLeft:
+            return "CenterLeft";
+        case AdViewPosition::CenterRight:
+            return "CenterRight";
+        case AdViewPosition::BottomLeft:
+            return "BottomLeft";
+        case AdViewPosition::BottomCenter:
+            return "BottomCenter";
+        case AdViewPosition::BottomRight:
+            return "BottomRight";
     }
     return "TopCenter";
 }

@@ -18,7 +18,7 @@ namespace sdk {
 // Events: one handler each; assigning replaces, an empty function detaches. They are runtime
 // state, cleared by a reset.
 class Max {
-public:
+  public:
     enum class ErrorCode {
         Unspecified = -1,
         NoFill = 204,
@@ -137,7 +137,8 @@ public:
     // Banner: created (which starts its load), shown, hidden, destroyed. A shown banner that has
     // loaded is on screen and reports its revenue once per load.
     static void CreateBanner(const std::string& adUnitId, AdViewPosition position);
-    static void SetBannerExtraParameter(const std::string& adUnitId, const std::string& key, const std::string& value);
+    static void SetBannerExtraParameter(const std::string& adUnitId, const std::string& key,
+                                        const std::string& value);
     static void SetBannerBackgroundColor(const std::string& adUnitId, Color color);
     static void ShowBanner(const std::string& adUnitId);
     static void HideBanner(const std::string& adUnitId);

@@ -35,7 +35,8 @@ void RunGuarded(const Scheduler::Callback& callback) {
     }
 }
 
-const StandInReset reset("sdk::Scheduler", [] { Scheduler::Reset(); }, nullptr);
+const StandInReset reset(
+    "sdk::Scheduler", [] { Scheduler::Reset(); }, nullptr);
 const int timerHook = engine::FrameHooks::AddTimerHook([] { Scheduler::Tick(); });
 // Every stand-in posts through here, so the runner's commands and paths come along with them.
 const bool scriptBindings = (ScriptBindings::Install(), true);
@@ -66,10 +67,16 @@ void Scheduler::Tick() {
     s.insideTick = false;
 }
 
-double Scheduler::Now() { return engine::Time::unscaledTime; }
+double Scheduler::Now() {
+    return engine::Time::unscaledTime;
+}
 
-bool Scheduler::InsideTick() { return S().insideTick; }
-size_t Scheduler::Pending() { return S().queue.size(); }
+bool Scheduler::InsideTick() {
+    return S().insideTick;
+}
+size_t Scheduler::Pending() {
+    return S().queue.size();
+}
 
 void Scheduler::Reset() {
     auto& s = S();

@@ -9,7 +9,7 @@ namespace sdk {
 // in the step where timed sequences resume. So game code only ever hears from a stand-in on the main
 // thread, inside a frame, never during the call that started the work.
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void()>;
 
     // Due at Now() + delaySeconds. A callback posted while Tick runs is delivered by a later Tick at

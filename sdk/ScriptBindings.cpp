@@ -45,8 +45,8 @@ std::optional<double> Seconds(const std::string& word) {
 }
 
 std::optional<AdFormat> FormatNamed(const std::string& name) {
-    for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::RewardedInterstitial, AdFormat::AppOpen,
-                       AdFormat::Banner, AdFormat::BigBanner})
+    for (AdFormat f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::RewardedInterstitial,
+                       AdFormat::AppOpen, AdFormat::Banner, AdFormat::BigBanner})
         if (AdFormatName(f) == name) return f;
     return std::nullopt;
 }
@@ -82,7 +82,8 @@ Result AdsCommand(const std::vector<std::string>& w, std::string& error) {
     if (w.size() != 3) return Fail(error, usage);
     if (w[1] == "duration" || w[1] == "load") {
         auto seconds = Seconds(w[2]);
-        if (!seconds) return Fail(error, "ads " + w[1] + ": expected a number of seconds, got \"" + w[2] + "\"");
+        if (!seconds)
+            return Fail(error, "ads " + w[1] + ": expected a number of seconds, got \"" + w[2] + "\"");
         (w[1] == "duration" ? steering.showDuration : steering.loadDuration) = *seconds;
         return Result::Done;
     }
@@ -108,20 +109,30 @@ Result AdsCommand(const std::vector<std::string>& w, std::string& error) {
 Result ConsentCommand(const std::vector<std::string>& w, std::string& error) {
     Steering& steering = Steering::Current();
     if (w.size() == 3 && w[1] == "form") {
-        if (w[2] == "obtained") steering.consentForm = Consent::FormOutcome::Obtained;
-        else if (w[2] == "dismissed") steering.consentForm = Consent::FormOutcome::Dismissed;
-        else if (w[2] == "error") steering.consentForm = Consent::FormOutcome::Error;
-        else return Fail(error, "consent form: expected obtained, dismissed or error");
+        if (w[2] == "obtained")
+            steering.consentForm = Consent::FormOutcome::Obtained;
+        else if (w[2] == "dismissed")
+            steering.consentForm = Consent::FormOutcome::Dismissed;
+        else if (w[2] == "error")
+            steering.consentForm = Consent::FormOutcome::Error;
+        else
+            return Fail(error, "consent form: expected obtained, dismissed or error");
         return Result::Done;
     }
     if (w.size() != 2) return Fail(error, "expected `consent required|notrequired|obtained|unknown|error`");
     steering.consentError = false;
-    if (w[1] == "required") steering.consentStatus = Consent::Status::Required;
-    else if (w[1] == "notrequired") steering.consentStatus = Consent::Status::NotRequired;
-    else if (w[1] == "obtained") steering.consentStatus = Consent::Status::Obtained;
-    else if (w[1] == "unknown") steering.consentStatus = Consent::Status::Unknown;
-    else if (w[1] == "error") steering.consentError = true;
-    else return Fail(error, "consent: unknown answer \"" + w[1] + "\"");
+    if (w[1] == "required")
+        steering.consentStatus = Consent::Status::Required;
+    else if (w[1] == "notrequired")
+        steering.consentStatus = Consent::Status::NotRequired;
+    else if (w[1] == "obtained")
+        steering.consentStatus = Consent::Status::Obtained;
+    else if (w[1] == "unknown")
+        steering.consentStatus = Consent::Status::Unknown;
+    else if (w[1] == "error")
+        steering.consentError = true;
+    else
+        return Fail(error, "consent: unknown answer \"" + w[1] + "\"");
     return Result::Done;
 }
 
@@ -137,7 +148,9 @@ Result RemoteCommand(const std::vector<std::string>& w, std::string& error) {
     return Result::Done;
 }
 
-nlohmann::json Names(const std::vector<std::string>& names) { return nlohmann::json(names); }
+nlohmann::json Names(const std::vector<std::string>& names) {
+    return nlohmann::json(names);
+}
 }  // namespace
 
 std::optional<nlohmann::json> ScriptBindings::ParseValue(const std::string& raw) {
@@ -169,23 +182,27 @@ void ScriptBindings::Install() {
     if (installed) return;
     installed = true;
     for (const auto& name : Commands())
-        engine::ScriptHooks::RegisterCommand(name, [name](const std::vector<std::string>& args, std::string& error) {
-            std::vector<std::string> words{name};
-            words.insert(words.end(), args.begin(), args.end());
-            return RunCommand(words, error) == Result::Done;
-        });
+        engine::ScriptHooks::RegisterCommand(
+            name, [name](const std::vector<std::string>& args, std::string& error) {
+                std::vector<std::string> words{name};
+                words.insert(words.end(), args.begin(), args.end());
+                return RunCommand(words, error) == Result::Done;
+            });
     for (const auto& root : PathRoots())
-        engine::ScriptHooks::RegisterPath(root, [](const std::string& path, nlohmann::json& out, std::string& error) {
-            if (ReadPath(path, out, error) == Result::Done) return true;
-            if (error.empty()) error = "unknown path \"" + path + "\"";
-            return false;
-        });
+        engine::ScriptHooks::RegisterPath(
+            root, [](const std::string& path, nlohmann::json& out, std::string& error) {
+                if (ReadPath(path, out, error) == Result::Done) return true;
+                if (error.empty()) error = "unknown path \"" + path + "\"";
+                return false;
+            });
     engine::ScriptHooks::RegisterResetHandler("sdk", [](bool fullReset) {
         if (!fullReset) StandIns::KeepOutsideWorldAfterReset();
     });
 }
 
-Result ScriptBindings::RunLine(const std::string& line, std::string& error) { return RunCommand(Words(line), error); }
+Result ScriptBindings::RunLine(const std::string& line, std::string& error) {
+    return RunCommand(Words(line), error);
+}
 
 const std::vector<std::string>& ScriptBindings::Commands() {
     static const std::vector<std::string> commands{"ads", "consent", "firebase", "net", "remote"};
@@ -211,10 +228,12 @@ Result ScriptBindings::RunCommand(const std::vector<std::string>& w, std::string
         return Result::Done;
     }
     if (w[0] == "firebase") {
-        if (w.size() == 2 && w[1] == "available") Steering::Current().dependencies = DependencyStatus::Available;
+        if (w.size() == 2 && w[1] == "available")
+            Steering::Current().dependencies = DependencyStatus::Available;
         else if (w.size() == 2 && w[1] == "unavailable")
             Steering::Current().dependencies = DependencyStatus::UnavailableOther;
-        else return Fail(error, "expected `firebase available|unavailable`");
+        else
+            return Fail(error, "expected `firebase available|unavailable`");
         return Result::Done;
     }
     return Result::NotMine;
@@ -239,13 +258,15 @@ Result ScriptBindings::ReadPath(const std::string& path, nlohmann::json& value, 
         if (entries.empty())
             value = nullptr;
         else
-            value = path == "ads.last.format" ? AdFormatName(entries.back().format) : entries.back().placement;
+            value =
+                path == "ads.last.format" ? AdFormatName(entries.back().format) : entries.back().placement;
     } else if (path.rfind(adsCount, 0) == 0 && path.size() > adsCount.size()) {
         value = AdRequestLog::Count(path.substr(adsCount.size()));
     } else if (path == "ads.showing") {
         auto current = AdDisplay::Current();
         value = current ? nlohmann::json(AdFormatName(current->format)) : nlohmann::json(nullptr);
-    } else if (path == "events" || path.rfind("events.", 0) == 0 || path == "ads" || path.rfind("ads.", 0) == 0) {
+    } else if (path == "events" || path.rfind("events.", 0) == 0 || path == "ads" ||
+               path.rfind("ads.", 0) == 0) {
         return Fail(error, "unknown path \"" + path + "\"");
     } else {
         return Result::NotMine;

@@ -24,7 +24,7 @@ namespace sdk {
 // `ads.last.placement`, `ads.count.PLACEMENT`; `ads.showing` (format of the full-screen ad on
 // screen, or null).
 class ScriptBindings {
-public:
+  public:
     enum class Result { NotMine, Done, Failed };
 
     // Registers the commands, the paths and a reset handler (a restart keeps the outside world,

@@ -14,10 +14,12 @@ State& S() {
     static State state;
     return state;
 }
-const StandInReset reset("sdk::ServicesCore", [] { S() = State{}; }, nullptr);
+const StandInReset reset(
+    "sdk::ServicesCore", [] { S() = State{}; }, nullptr);
 }  // namespace
 
-void ServicesCore::Initialize(const Options& options, std::function<void(const std::optional<std::string>&)> done) {
+void ServicesCore::Initialize(const Options& options,
+                              std::function<void(const std::optional<std::string>&)> done) {
     const Steering& steering = Steering::Current();
     const bool online = steering.Online();
     const std::string environment = options.environment;
@@ -33,7 +35,11 @@ void ServicesCore::Initialize(const Options& options, std::function<void(const s
     });
 }
 
-bool ServicesCore::IsInitialized() { return S().initialized; }
-std::string ServicesCore::Environment() { return S().environment; }
+bool ServicesCore::IsInitialized() {
+    return S().initialized;
+}
+std::string ServicesCore::Environment() {
+    return S().environment;
+}
 
 }  // namespace sdk

@@ -32,7 +32,8 @@ struct StandIns::OutsideWorld {
     std::vector<AppsFlyer::Record> appsFlyer;
 };
 
-void StandIns::Register(const std::string& owner, std::function<void()> runtime, std::function<void()> outside) {
+void StandIns::Register(const std::string& owner, std::function<void()> runtime,
+                        std::function<void()> outside) {
     static const engine::StaticReset engineReset("sdk", [] {
         BeforeLastReset() = StandIns::SaveOutsideWorld();
         StandIns::ResetAll();
@@ -55,7 +56,9 @@ void StandIns::ResetAll() {
     ResetOutsideWorld();
 }
 
-void StandIns::KeepOutsideWorldAfterReset() { RestoreOutsideWorld(BeforeLastReset()); }
+void StandIns::KeepOutsideWorldAfterReset() {
+    RestoreOutsideWorld(BeforeLastReset());
+}
 
 std::shared_ptr<StandIns::OutsideWorld> StandIns::SaveOutsideWorld() {
     auto saved = std::make_shared<OutsideWorld>();

@@ -20,7 +20,7 @@ namespace sdk {
 //     engine::ResetProcessState();
 //     sdk::StandIns::RestoreOutsideWorld(std::move(kept));
 class StandIns {
-public:
+  public:
     static void ResetRuntime();
     static void ResetOutsideWorld();
     static void ResetAll();

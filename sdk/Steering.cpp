@@ -39,14 +39,18 @@ Steering& Steering::Current() {
     return steering;
 }
 
-void Steering::Reset() { Current() = Steering{}; }
+void Steering::Reset() {
+    Current() = Steering{};
+}
 
 bool Steering::FillFor(AdFormat format) const {
     auto it = fillByFormat.find(format);
     return it != fillByFormat.end() ? it->second : fill;
 }
 
-bool Steering::Online() const { return online && engine::Platform::Get().IsNetworkReachable(); }
+bool Steering::Online() const {
+    return online && engine::Platform::Get().IsNetworkReachable();
+}
 
 std::string Steering::RemoteFilePath() const {
     return remoteFile.empty() ? AppSettings::ContentDir() + "/remote.json" : remoteFile;

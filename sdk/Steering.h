@@ -18,18 +18,18 @@ namespace sdk {
 // these defaults, which engine::ResetProcessState() does too.
 struct Steering {
     // Ads, both networks.
-    bool fill = true;                           // off: every load answers "no fill"
-    std::map<AdFormat, bool> fillByFormat;      // per-format exceptions to `fill`
-    bool reward = true;                         // off: rewarded ads close without the reward
-    double initDuration = 0.1;                  // ad-network start
-    double loadDuration = 0.3;                  // every ad load, banners included
-    double showDuration = 0.5;                  // how long a full-screen ad plays
-    bool autoCloseAds = true;                   // runner: closes after showDuration; window: the player
-    double clickAwayDuration = 1.0;             // time spent away from the app after an ad click
-    std::string loadError;                      // non-empty: every load fails with this message
-    std::string showError;                      // non-empty: every show fails with this message
-    double revenueUsd = 0.001;                  // paid value of one impression
-    std::string maxNetworkName = "AppLovin";    // network a MAX ad reports as its source
+    bool fill = true;                         // off: every load answers "no fill"
+    std::map<AdFormat, bool> fillByFormat;    // per-format exceptions to `fill`
+    bool reward = true;                       // off: rewarded ads close without the reward
+    double initDuration = 0.1;                // ad-network start
+    double loadDuration = 0.3;                // every ad load, banners included
+    double showDuration = 0.5;                // how long a full-screen ad plays
+    bool autoCloseAds = true;                 // runner: closes after showDuration; window: the player
+    double clickAwayDuration = 1.0;           // time spent away from the app after an ad click
+    std::string loadError;                    // non-empty: every load fails with this message
+    std::string showError;                    // non-empty: every show fails with this message
+    double revenueUsd = 0.001;                // paid value of one impression
+    std::string maxNetworkName = "AppLovin";  // network a MAX ad reports as its source
     bool online = true;  // off: loads, fetches and consent requests fail (as does the platform's `net off`)
 
     // Consent service.
@@ -42,8 +42,8 @@ struct Steering {
     // Firebase.
     DependencyStatus dependencies = DependencyStatus::Available;
     double fetchDuration = 0.3;
-    std::string remoteFile;                               // empty: content/remote.json
-    std::map<std::string, nlohmann::json> remoteValues;   // on top of the file (`remote KEY = VALUE`)
+    std::string remoteFile;                              // empty: content/remote.json
+    std::map<std::string, nlohmann::json> remoteValues;  // on top of the file (`remote KEY = VALUE`)
     std::string messagingToken = "stand-in-messaging-token";
 
     // Store review and update.

@@ -19,7 +19,8 @@ State& S() {
     static State state;
     return state;
 }
-const StandInReset reset("sdk::StoreReview", [] { S() = State{}; }, nullptr);
+const StandInReset reset(
+    "sdk::StoreReview", [] { S() = State{}; }, nullptr);
 
 const std::array<std::pair<StoreReview::ErrorCode, const char*>, 5> kNames{{
     {StoreReview::ErrorCode::NoError, "NoError"},
@@ -53,7 +54,9 @@ void StoreReview::LaunchReviewFlow(const Ticket& ticket, std::function<void(Erro
     });
 }
 
-int StoreReview::SheetsShown() { return S().sheets; }
+int StoreReview::SheetsShown() {
+    return S().sheets;
+}
 
 std::string StoreReview::ErrorName(ErrorCode error) {
     for (const auto& [value, name] : kNames)

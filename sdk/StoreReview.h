@@ -9,13 +9,20 @@ namespace sdk {
 // it with the ticket (answers when the sheet has been handled, or an error). A ticket serves one
 // launch. Outcomes: Steering::reviewRequestError / reviewLaunchError, after Steering::answerDuration.
 class StoreReview {
-public:
-    enum class ErrorCode { NoError, PlayStoreNotFound, ErrorRequestingFlow, ErrorLaunchingFlow, InvalidRequest };
+  public:
+    enum class ErrorCode {
+        NoError,
+        PlayStoreNotFound,
+        ErrorRequestingFlow,
+        ErrorLaunchingFlow,
+        InvalidRequest
+    };
     struct Ticket {
         int id = 0;
     };
 
-    static void RequestReviewFlow(std::function<void(const std::optional<Ticket>& ticket, ErrorCode error)> done);
+    static void RequestReviewFlow(
+        std::function<void(const std::optional<Ticket>& ticket, ErrorCode error)> done);
     static void LaunchReviewFlow(const Ticket& ticket, std::function<void(ErrorCode error)> done);
     // Sheets the store has put on screen, for tests.
     static int SheetsShown();

@@ -1,11 +1,11 @@
 // Full-screen ads of both networks, driven through one harness so every case runs on each.
 #include <memory>
 
+#include "StandInFixture.h"
 #include "sdk/AdMob.h"
 #include "sdk/AdMobFullScreenAd.h"
 #include "sdk/Max.h"
 #include "sdk/Scheduler.h"
-#include "StandInFixture.h"
 
 using sdk::AdFormat;
 using sdk::AdNetwork;
@@ -14,7 +14,7 @@ namespace {
 
 // Loads and shows one ad of one format on one network, writing every event into `seen`.
 class Harness {
-public:
+  public:
     virtual ~Harness() = default;
     virtual void Load() = 0;
     virtual bool Ready() const = 0;
@@ -22,10 +22,11 @@ public:
 };
 
 class AdMobHarness : public Harness {
-public:
+  public:
     AdMobHarness(AdFormat format, std::vector<std::string>& seen) : format_(format), seen_(seen) {}
     void Load() override {
-        auto done = [this](std::shared_ptr<sdk::AdMobFullScreenAd> ad, const std::optional<sdk::AdMob::AdError>& e) {
+        auto done = [this](std::shared_ptr<sdk::AdMobFullScreenAd> ad,
+                           const std::optional<sdk::AdMob::AdError>& e) {
             seen_.push_back(inFrame());
             if (e) {
                 seen_.push_back("loadFailed:" + std::to_string(e->code));
@@ -34,18 +35,30 @@ public:
             ad_ = ad;
             ad_->OnAdFullScreenContentOpened = [this] { seen_.push_back("opened"); };
             ad_->OnAdImpressionRecorded = [this] { seen_.push_back("impression"); };
-            ad_->OnAdPaid = [this](const sdk::AdMob::AdValue& v) { seen_.push_back("paid:" + std::to_string(v.valueMicros)); };
+            ad_->OnAdPaid = [this](const sdk::AdMob::AdValue& v) {
+                seen_.push_back("paid:" + std::to_string(v.valueMicros));
+            };
             ad_->OnAdFullScreenContentClosed = [this] { seen_.push_back("closed"); };
-            ad_->OnAdFullScreenContentFailed = [this](const sdk::AdMob::AdError&) { seen_.push_back("showFailed"); };
+            ad_->OnAdFullScreenContentFailed = [this](const sdk::AdMob::AdError&) {
+                seen_.push_back("showFailed");
+            };
             ad_->OnAdClicked = [this] { seen_.push_back("clicked"); };
             seen_.push_back("loaded");
         };
         const std::string unit = "unit-under-test";
         switch (format_) {
-            case AdFormat::Interstitial: sdk::AdMob::LoadInterstitial(unit, {}, done); break;
-            case AdFormat::Rewarded: sdk::AdMob::LoadRewarded(unit, {}, done); break;
-            case AdFormat::RewardedInterstitial: sdk::AdMob::LoadRewardedInterstitial(unit, {}, done); break;
-            default: sdk::AdMob::LoadAppOpen(unit, {}, done); break;
+            case AdFormat::Interstitial:
+                sdk::AdMob::LoadInterstitial(unit, {}, done);
+                break;
+            case AdFormat::Rewarded:
+                sdk::AdMob::LoadRewarded(unit, {}, done);
+                break;
+            case AdFormat::RewardedInterstitial:
+                sdk::AdMob::LoadRewardedInterstitial(unit, {}, done);
+                break;
+            default:
+                sdk::AdMob::LoadAppOpen(unit, {}, done);
+                break;
         }
     }
     bool Ready() const override { return ad_ && ad_->CanShowAd(); }
@@ -54,7 +67,7 @@ public:
         ad_->Show([this](const sdk::AdMob::Reward&) { seen_.push_back("reward"); });
     }
 
-private:
+  private:
     static std::string inFrame() { return sdk::Scheduler::InsideTick() ? "inFrame" : "outsideFrame"; }
     AdFormat format_;
     std::vector<std::string>& seen_;
@@ -62,7 +75,7 @@ private:
 };
 
 class MaxHarness : public Harness {
-public:
+  public:
     MaxHarness(AdFormat format, std::vector<std::string>& seen) : format_(format), seen_(seen) {
         sdk::Max::SetSdkKey("key-under-test");
         sdk::Max::InitializeSdk();
@@ -75,23 +88,30 @@ public:
             seen_.push_back(sdk::Scheduler::InsideTick() ? "inFrame" : "outsideFrame");
             seen_.push_back("loadFailed:" + std::to_string(static_cast<int>(e.code)));
         };
-        events.OnAdDisplayedEvent = [this](const std::string&, const sdk::Max::AdInfo&) { seen_.push_back("opened"); };
+        events.OnAdDisplayedEvent = [this](const std::string&, const sdk::Max::AdInfo&) {
+            seen_.push_back("opened");
+        };
         events.OnAdRevenuePaidEvent = [this](const std::string&, const sdk::Max::AdInfo& info) {
             seen_.push_back("paid:" + std::to_string(static_cast<long long>(info.revenue * 1e6 + 0.5)));
         };
-        events.OnAdHiddenEvent = [this](const std::string&, const sdk::Max::AdInfo&) { seen_.push_back("closed"); };
-        events.OnAdDisplayFailedEvent = [this](const std::string&, const sdk::Max::ErrorInfo&, const sdk::Max::AdInfo&) {
-            seen_.push_back("showFailed");
+        events.OnAdHiddenEvent = [this](const std::string&, const sdk::Max::AdInfo&) {
+            seen_.push_back("closed");
         };
-        events.OnAdClickedEvent = [this](const std::string&, const sdk::Max::AdInfo&) { seen_.push_back("clicked"); };
-        events.OnAdReceivedRewardEvent = [this](const std::string&, const sdk::Max::Reward&, const sdk::Max::AdInfo&) {
-            seen_.push_back("reward");
+        events.OnAdDisplayFailedEvent = [this](const std::string&, const sdk::Max::ErrorInfo&,
+                                               const sdk::Max::AdInfo&) { seen_.push_back("showFailed"); };
+        events.OnAdClickedEvent = [this](const std::string&, const sdk::Max::AdInfo&) {
+            seen_.push_back("clicked");
         };
+        events.OnAdReceivedRewardEvent = [this](const std::string&, const sdk::Max::Reward&,
+                                                const sdk::Max::AdInfo&) { seen_.push_back("reward"); };
     }
     void Load() override {
-        if (format_ == AdFormat::Rewarded) sdk::Max::LoadRewardedAd(kUnit);
-        else if (format_ == AdFormat::AppOpen) sdk::Max::LoadAppOpenAd(kUnit);
-        else sdk::Max::LoadInterstitial(kUnit);
+        if (format_ == AdFormat::Rewarded)
+            sdk::Max::LoadRewardedAd(kUnit);
+        else if (format_ == AdFormat::AppOpen)
+            sdk::Max::LoadAppOpenAd(kUnit);
+        else
+            sdk::Max::LoadInterstitial(kUnit);
     }
     bool Ready() const override {
         if (format_ == AdFormat::Rewarded) return sdk::Max::IsRewardedAdReady(kUnit);
@@ -99,12 +119,15 @@ public:
         return sdk::Max::IsInterstitialReady(kUnit);
     }
     void Show() override {
-        if (format_ == AdFormat::Rewarded) sdk::Max::ShowRewardedAd(kUnit, "Placement");
-        else if (format_ == AdFormat::AppOpen) sdk::Max::ShowAppOpenAd(kUnit);
-        else sdk::Max::ShowInterstitial(kUnit, "Placement");
+        if (format_ == AdFormat::Rewarded)
+            sdk::Max::ShowRewardedAd(kUnit, "Placement");
+        else if (format_ == AdFormat::AppOpen)
+            sdk::Max::ShowAppOpenAd(kUnit);
+        else
+            sdk::Max::ShowInterstitial(kUnit, "Placement");
     }
 
-private:
+  private:
     static constexpr const char* kUnit = "unit-under-test";
     sdk::Max::FullScreenEvents& Events() {
         if (format_ == AdFormat::Rewarded) return sdk::Max::RewardedEvents();
@@ -122,10 +145,12 @@ struct Kind {
 std::string KindName(const ::testing::TestParamInfo<Kind>& info) {
     return sdk::AdNetworkName(info.param.network) + "_" + sdk::AdFormatName(info.param.format);
 }
-bool Rewarded(const Kind& k) { return k.format == AdFormat::Rewarded || k.format == AdFormat::RewardedInterstitial; }
+bool Rewarded(const Kind& k) {
+    return k.format == AdFormat::Rewarded || k.format == AdFormat::RewardedInterstitial;
+}
 
 class FullScreenAdTest : public StandInTest, public ::testing::WithParamInterface<Kind> {
-protected:
+  protected:
     void SetUp() override {
         StandInTest::SetUp();
         if (GetParam().network == AdNetwork::AdMob)
@@ -173,10 +198,14 @@ TEST_P(FullScreenAdTest, LoadFailures) {
     };
     const Case cases[] = {
         {"no fill", [] { sdk::Steering::Current().fill = false; }, true},
-        {"no fill for this format", [] { sdk::Steering::Current().fillByFormat[AdFormat::Interstitial] = false;
-                                         sdk::Steering::Current().fillByFormat[AdFormat::Rewarded] = false;
-                                         sdk::Steering::Current().fillByFormat[AdFormat::RewardedInterstitial] = false;
-                                         sdk::Steering::Current().fillByFormat[AdFormat::AppOpen] = false; }, true},
+        {"no fill for this format",
+         [] {
+             sdk::Steering::Current().fillByFormat[AdFormat::Interstitial] = false;
+             sdk::Steering::Current().fillByFormat[AdFormat::Rewarded] = false;
+             sdk::Steering::Current().fillByFormat[AdFormat::RewardedInterstitial] = false;
+             sdk::Steering::Current().fillByFormat[AdFormat::AppOpen] = false;
+         },
+         true},
         {"offline", [] { engine::ScriptablePlatform::Scripted().networkReachable = false; }, false},
     };
     for (const auto& c : cases) {
@@ -187,7 +216,8 @@ TEST_P(FullScreenAdTest, LoadFailures) {
         seen.clear();
         ad->Load();
         Run(0.3);
-        EXPECT_EQ(seen, (std::vector<std::string>{"inFrame", "loadFailed:" + (c.nofill ? NoFillCode() : OfflineCode())}));
+        EXPECT_EQ(seen, (std::vector<std::string>{
+                            "inFrame", "loadFailed:" + (c.nofill ? NoFillCode() : OfflineCode())}));
         EXPECT_FALSE(ad->Ready());
     }
 }
@@ -207,7 +237,6 @@ TEST_P(FullScreenAdTest, ShowPlaysThenClosesAfterTheShowDuration) {
 }
 
 TEST_P(FullScreenAdTest, RewardWithheldClosesWithoutTheReward) {
-    if (!Rewarded(GetParam())) GTEST_SKIP() << "not a rewarded format";
     Steer().reward = false;
     LoadAndWait();
     ad->Show();

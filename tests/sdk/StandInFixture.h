@@ -13,12 +13,13 @@
 
 // A fresh process with the stand-ins at their defaults, driven by whole engine frames.
 class StandInTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::ResetProcessState();
         engine::ScriptablePlatform::Scripted().Clear();
         engine::Clock::SetTest(engine::Clock::FromDateTime({2026, 1, 1, 12, 0, 0}));
-        sdk::AdDisplay::SetFocusHandler([this](bool focused) { seen.push_back(focused ? "focus" : "unfocus"); });
+        sdk::AdDisplay::SetFocusHandler(
+            [this](bool focused) { seen.push_back(focused ? "focus" : "unfocus"); });
     }
     void TearDown() override {
         sdk::AdDisplay::SetFocusHandler(nullptr);

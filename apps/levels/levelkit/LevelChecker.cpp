@@ -1,0 +1,334 @@
+#include "LevelChecker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "FreeWayCheck.h"
+#include "LevelSolver.h"
+#include "PedestrianWalk.h"
+
+namespace lotbreak {
+
+namespace {
+
+std::string Fmt(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3g", v);
+    return buf;
+}
+
+std::string Point(glm::dvec2 p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.3g, %.3g)", p.x, p.y);
+    return buf;
+}
+
+const std::string& CarName(const LevelTemplate& level, int i) {
+    return level.vehicles[i].name;
+}
+
+std::string NameList(const LevelTemplate& level, const std::vector<int>& cars) {
+    std::string out;
+    for (int c : cars) out += (out.empty() ? "" : ", ") + CarName(level, c);
+    return out;
+}
+
+// The walk of every walker over a span long enough for the tap window and a drive after it.
+std::vector<PedestrianWalk> Walks(const LevelTemplate& level, const CheckSettings& s) {
+    std::vector<PedestrianWalk> out;
+    const int frames = static_cast<int>(s.tapWindow / s.drive.frameTime) + s.drive.maxFrames + 1;
+    for (const auto& p : level.pedestrians)
+        out.emplace_back(p, level.position, frames, s.drive.frameTime, s.pedestrianSpeed, s.pedestrianStay);
+    return out;
+}
+
+// Every place a walker's box covers over its walk.
+std::vector<Footprint> WalkRegion(const BoardModel& board, const PedestrianWalk& walk) {
+    std::vector<Footprint> out;
+    glm::dvec2 lastAdded{1e9};
+    for (const auto& p : walk.Positions()) {
+        if (glm::length(p - lastAdded) < 0.05) continue;
+        out.push_back(board.PedestrianBox(p));
+        lastAdded = p;
+    }
+    return out;
+}
+
+double MinGap(const Footprint& box, const std::vector<Footprint>& region) {
+    double best = std::numeric_limits<double>::infinity();
+    for (const auto& r : region) best = std::min(best, box.Gap(r));
+    return best;
+}
+
+// Distances along a leg at which each parked car's box begins.
+std::vector<std::pair<double, int>> CarsAlong(const RayLeg& leg, const std::vector<Obstacle>& objects) {
+    std::vector<std::pair<double, int>> out;
+    if (leg.dir == glm::dvec2{0.0}) return out;
+    for (const auto& o : objects)
+        if (o.kind == ObstacleKind::Vehicle)
+            if (auto t = o.box.RayEntry(leg.origin, leg.dir)) out.push_back({*t, o.index});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+std::vector<LevelFault> LevelChecker::Check(const LevelTemplate& level) const {
+    std::vector<LevelFault> out;
+    CheckNames(level, out);
+    CheckRoutes(level, out);
+    if (!out.empty()) return out;  // the board rules below need sound routes
+    BoardModel board(level, settings_.sizes);
+    CheckPlacement(board, out);
+    CheckHiddenCars(board, out);
+    CheckDrives(level, out);
+    CheckCrashes(board, out);
+    CheckPushes(board, out);
+    CheckTutorial(level, out);
+    return out;
+}
+
+void LevelChecker::CheckNames(const LevelTemplate& level, std::vector<LevelFault>& out) const {
+    std::set<std::string> seen;
+    auto add = [&](const std::string& name) {
+        if (!seen.insert(name).second) out.push_back({name, "the name is used twice"});
+    };
+    for (const auto& v : level.vehicles) add(v.name);
+    for (const auto& s : level.trafficSignals) add(s.name);
+    for (const auto& p : level.pedestrians) add(p.name);
+    for (const auto& o : level.objects)
+        if (o.is_object() && o.contains("name") && o["name"].is_string()) add(o["name"].get<std::string>());
+}
+
+void LevelChecker::CheckRoutes(const LevelTemplate& level, std::vector<LevelFault>& out) const {
+    for (const auto& v : level.vehicles) {
+        const int need = ExaminedPointCount(v.directionType);
+        const int have = static_cast<int>(v.waypoints.size());
+        if (have < need) {
+            out.push_back({v.name, std::string("a ") + RouteTypeName(v.directionType) +
+                                       " route needs at least " + std::to_string(need) +
+                                       " route points, it has " + std::to_string(have)});
+            continue;
+        }
+        glm::dvec3 prev = v.position;
+        for (int i = 0; i < have; ++i) {
+            const auto& p = v.waypoints[i];
+            if (std::abs(p.y - v.position.y) > 0.01)
+                out.push_back({v.name, "route point " + std::to_string(i) + " lies at height " + Fmt(p.y) +
+                                           ", the car at " + Fmt(v.position.y) +
+                                           " (it would never be reached)"});
+            if (glm::length(glm::dvec2{p.x - prev.x, p.z - prev.z}) < 1e-6)
+                out.push_back(
+                    {v.name, "route point " + std::to_string(i) + " coincides with the point before it"});
+            prev = p;
+        }
+        const glm::dvec2 lastPt{v.waypoints.back().x + level.position.x,
+                                v.waypoints.back().z + level.position.z};
+        if (std::abs(lastPt.x) <= settings_.screenHalf.x && std::abs(lastPt.y) <= settings_.screenHalf.y)
+            out.push_back({v.name, "its last route point " + Point(lastPt) + " lies on the screen"});
+    }
+}
+
+void LevelChecker::CheckPlacement(const BoardModel& board, std::vector<LevelFault>& out) const {
+    const auto& level = board.Level();
+    const int n = static_cast<int>(level.vehicles.size());
+    for (int i = 0; i < n; ++i) {
+        const Footprint b = board.CarBox(i);
+        for (double sx : {-1.0, 1.0})
+            for (double sz : {-1.0, 1.0}) {
+                const glm::dvec2 c = b.center + b.Right() * (sx * b.half.x) + b.Forward() * (sz * b.half.y);
+                if (std::abs(c.x) > settings_.boardHalf.x + 1e-6 ||
+                    std::abs(c.y) > settings_.boardHalf.y + 1e-6) {
+                    out.push_back({CarName(level, i), "stands partly outside the board, corner " + Point(c)});
+                    sx = sz = 2.0;  // one fault per car
+                }
+            }
+        for (int j = i + 1; j < n; ++j)
+            if (b.Gap(board.CarBox(j)) < settings_.minStartGap)
+                out.push_back({CarName(level, i), "overlaps " + CarName(level, j) + " at the start"});
+        for (int s = 0; s < static_cast<int>(level.trafficSignals.size()); ++s)
+            if (b.Gap(board.SignalBox(s)) <= 0)
+                out.push_back({level.trafficSignals[s].name, "overlaps " + CarName(level, i)});
+    }
+    const auto walks = Walks(level, settings_);
+    for (size_t p = 0; p < walks.size(); ++p) {
+        const auto region = WalkRegion(board, walks[p]);
+        for (int i = 0; i < n; ++i)
+            if (MinGap(board.CarBox(i), region) < settings_.pedestrianMargin)
+                out.push_back({level.pedestrians[p].name, "walks into " + CarName(level, i)});
+    }
+}
+
+void LevelChecker::CheckHiddenCars(const BoardModel& board, std::vector<LevelFault>& out) const {
+    const auto& level = board.Level();
+    const auto walks = Walks(level, settings_);
+    std::vector<std::vector<Footprint>> regions;
+    for (const auto& w : walks) regions.push_back(WalkRegion(board, w));
+    for (int i = 0; i < static_cast<int>(level.vehicles.size()); ++i) {
+        const auto others = board.Obstacles(i);
+        for (const auto& leg : FreeWayCheck::Legs(board, i)) {
+            const auto cars = CarsAlong(leg, others);
+            if (cars.empty()) continue;
+            const double farthest = cars.back().first;
+            for (int s = 0; s < static_cast<int>(level.trafficSignals.size()); ++s) {
+                auto t = board.SignalBox(s).RayEntry(leg.origin, leg.dir);
+                if (t && *t < farthest)
+                    out.push_back({CarName(level, i), level.trafficSignals[s].name + " hides " +
+                                                          CarName(level, cars.back().second) +
+                                                          " from its free-way check"});
+            }
+            for (size_t p = 0; p < regions.size(); ++p) {
+                double nearest = std::numeric_limits<double>::infinity();
+                for (const auto& r : regions[p])
+                    if (auto t = r.RayEntry(leg.origin, leg.dir)) nearest = std::min(nearest, *t);
+                if (nearest < farthest)
+                    out.push_back({CarName(level, i), level.pedestrians[p].name + " can hide " +
+                                                          CarName(level, cars.back().second) +
+                                                          " from its free-way check"});
+            }
+        }
+    }
+}
+
+void LevelChecker::CheckDrives(const LevelTemplate& level, std::vector<LevelFault>& out) const {
+    const auto solution = LevelSolver::Solve(level, settings_.sizes);
+    BoardModel board(level, settings_.sizes);
+    if (!solution.solved) {
+        for (int c : solution.order) board.Remove(c);
+        for (int c : solution.stuck)
+            out.push_back({CarName(level, c), "never gets a free way, blocked by " +
+                                                  NameList(level, FreeWayCheck::Blockers(board, c))});
+    }
+    const int moves = static_cast<int>(level.vehicles.size()) + settings_.additionalMoves;
+    if (static_cast<int>(solution.order.size()) > moves)
+        out.push_back({"", "needs " + std::to_string(solution.order.size()) + " taps, has " +
+                               std::to_string(moves) + " moves"});
+
+    board = BoardModel(level, settings_.sizes);
+    DriveSimulator sim(settings_.drive);
+    const auto walks = Walks(level, settings_);
+    const double dt = settings_.drive.frameTime;
+    for (int c : solution.order) {
+        const auto r = sim.Drive(board, c, board.Obstacles(c));
+        const std::string& name = CarName(level, c);
+        using O = DriveResult::Outcome;
+        if (r.outcome == O::Crashed)
+            out.push_back(
+                {name, "its way counts as free, yet it crashes into " + CarName(level, r.crashedInto)});
+        if (r.outcome == O::Stuck) out.push_back({name, "never reaches its last route point"});
+        for (int s : r.slippedThrough)
+            out.push_back({name, "its way counts as free, yet it drives through " + CarName(level, s)});
+        if (r.closestCar >= 0 && r.closestGap < settings_.nearMissGap)
+            out.push_back({name, "passes within " + Fmt(r.closestGap) + " of " +
+                                     CarName(level, r.closestCar) + ", too close to be sure it misses"});
+        board.Remove(c);
+        if (r.outcome != O::Exited) continue;
+
+        // A moment to tap: every signal it touches is green then, and no walker is in its way.
+        std::vector<std::pair<size_t, std::vector<int>>> nearFrames;  // walker -> frames worth testing
+        for (size_t p = 0; p < walks.size(); ++p) {
+            const auto region = WalkRegion(board, walks[p]);
+            std::vector<int> frames;
+            for (int k = 0; k < static_cast<int>(r.path.size()); ++k)
+                if (MinGap(r.path[k], region) < settings_.pedestrianMargin + 0.5) frames.push_back(k);
+            if (!frames.empty()) nearFrames.push_back({p, frames});
+        }
+        if (r.signalContacts.empty() && nearFrames.empty()) continue;
+        bool found = false;
+        const int window = static_cast<int>(settings_.tapWindow / dt);
+        for (int t = 0; t < window && !found; ++t) {
+            bool ok = true;
+            for (const auto& [k, s] : r.signalContacts) {
+                const auto& sig = level.trafficSignals[s];
+                const double when = (t + k) * dt;
+                ok = ok && SignalOpenAt(sig, when - 0.1) && SignalOpenAt(sig, when) &&
+                     SignalOpenAt(sig, when + 0.1);
+            }
+            for (const auto& [p, frames] : nearFrames)
+                for (int k : frames)
+                    ok = ok &&
+                         r.path[k].Gap(board.PedestrianBox(walks[p].At(t + k))) >= settings_.pedestrianMargin;
+            found = ok;
+        }
+        if (!found)
+            out.push_back({name, "there is no moment to tap it that passes the signals and walkers safely"});
+    }
+}
+
+void LevelChecker::CheckCrashes(const BoardModel& board, std::vector<LevelFault>& out) const {
+    const auto& level = board.Level();
+    DriveSimulator sim(settings_.drive);
+    for (int c = 0; c < static_cast<int>(level.vehicles.size()); ++c) {
+        const auto blockers = FreeWayCheck::Blockers(board, c);
+        if (blockers.empty()) continue;
+        const auto r = sim.Drive(board, c, board.Obstacles(c));
+        const std::string& name = CarName(level, c);
+        const std::string by = "counts as blocked by " + NameList(level, blockers);
+        using O = DriveResult::Outcome;
+        for (int s : r.slippedThrough)
+            out.push_back(
+                {name, by + ", yet it would slip through " + CarName(level, s) + " without crashing"});
+        if (r.outcome == O::Exited && r.slippedThrough.empty())
+            out.push_back({name, by + ", yet it drives out untouched"});
+        if (r.outcome == O::Stuck) out.push_back({name, "never reaches its last route point"});
+        if (r.outcome == O::Crashed &&
+            std::find(blockers.begin(), blockers.end(), r.crashedInto) == blockers.end())
+            out.push_back({name, by + ", yet it crashes into " + CarName(level, r.crashedInto) +
+                                     ", which its free-way check does not see"});
+    }
+}
+
+void LevelChecker::CheckPushes(const BoardModel& board, std::vector<LevelFault>& out) const {
+    const auto& level = board.Level();
+    if (level.pedestrians.empty() && level.trafficSignals.empty()) return;
+    const auto walks = Walks(level, settings_);
+    std::vector<std::vector<Footprint>> regions;
+    for (const auto& w : walks) regions.push_back(WalkRegion(board, w));
+    DriveSimulator sim(settings_.drive);
+    // Any car on a car's rays is the first it meets once the ones before have left.
+    for (int c = 0; c < static_cast<int>(level.vehicles.size()); ++c) {
+        std::set<int> targets;
+        for (const auto& leg : FreeWayCheck::Legs(board, c))
+            for (const auto& [t, b] : CarsAlong(leg, board.Obstacles(c))) targets.insert(b);
+        for (int b : targets) {
+            const auto r = sim.Drive(board, c, board.OnlyCar(b));
+            if (r.outcome != DriveResult::Outcome::Crashed) continue;
+            const Footprint hit = board.CarBox(b);
+            const glm::dvec2 d = hit.center - r.crashFrom;
+            if (glm::length(d) < 1e-5) continue;
+            const glm::dvec2 dir = d / glm::length(d);
+            std::set<std::string> reported;
+            for (double s = 0; s <= settings_.pushDistance + 1e-9; s += 0.2) {
+                Footprint moved = hit;
+                moved.center += dir * s;
+                for (size_t p = 0; p < regions.size(); ++p)
+                    if (MinGap(moved, regions[p]) < settings_.pedestrianMargin)
+                        reported.insert(level.pedestrians[p].name);
+                for (int sig = 0; sig < static_cast<int>(level.trafficSignals.size()); ++sig)
+                    if (moved.Gap(board.SignalBox(sig)) <= 0) reported.insert(level.trafficSignals[sig].name);
+            }
+            for (const auto& what : reported)
+                out.push_back(
+                    {CarName(level, c), "a crash would push " + CarName(level, b) + " into " + what});
+        }
+    }
+}
+
+void LevelChecker::CheckTutorial(const LevelTemplate& level, std::vector<LevelFault>& out) const {
+    std::set<std::string> names;
+    for (const auto& v : level.vehicles) names.insert(v.name);
+    for (const auto& o : level.objects)
+        if (o.is_object() && o.contains("name") && o["name"].is_string())
+            names.insert(o["name"].get<std::string>());
+    for (const auto& v : level.vehicles) {
+        if (!v.tutorial) continue;
+        const auto& t = *v.tutorial;
+        for (const auto* ref : {&t.turnOn, &t.turnOff, &t.turnOnComponent, &t.turnOffComponent})
+            if (*ref && !names.count(**ref))
+                out.push_back({v.name, "its tutorial names " + **ref + ", which is absent"});
+    }
+}
+
+}  // namespace lotbreak

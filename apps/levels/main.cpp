@@ -1,0 +1,153 @@
+// lotbreak-levels: generates, checks and solves level templates.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "levelkit/LevelChecker.h"
+#include "levelkit/LevelGenerator.h"
+#include "levelkit/LevelSolver.h"
+
+namespace fs = std::filesystem;
+using namespace lotbreak;
+
+namespace {
+
+// Reads and parses one template, printing its faults when it cannot be used.
+std::optional<LevelTemplate> Load(const fs::path& file, std::vector<std::string>& errors) {
+    std::ifstream in(file);
+    if (!in) {
+        errors.push_back("cannot be read");
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    Json doc = Json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded()) {
+        errors.push_back("is not valid JSON");
+        return std::nullopt;
+    }
+    return ParseLevelTemplate(doc, errors);
+}
+
+int RunGenerate(std::uint64_t seed, int from, int to, const fs::path& out) {
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    if (ec) {
+        std::cerr << out.string() << ": cannot create the folder: " << ec.message() << "\n";
+        return 1;
+    }
+    LevelGenerator generator(seed);
+    int failed = 0;
+    for (int n = from; n <= to; ++n) {
+        const auto g = generator.Generate(n);
+        if (g.level.name.empty()) {
+            std::cerr << "level " << n << ": no attempt met its plan\n";
+            ++failed;
+            continue;
+        }
+        const fs::path file = out / LevelGenerator::FileName(n);
+        std::ofstream f(file);
+        f << FormatLevelJson(LevelTemplateToJson(g.level));
+        if (!f) {
+            std::cerr << file.string() << ": cannot be written\n";
+            return 1;
+        }
+        std::cout << file.filename().string() << ": " << g.level.vehicles.size() << " cars, " << g.rounds
+                  << " rounds, " << g.blockedAtStart << " blocked at start" << (g.plan.boss ? ", boss" : "")
+                  << (g.level.trafficSignals.empty() ? "" : ", signals")
+                  << (g.level.pedestrians.empty() ? "" : ", walkers") << "\n";
+    }
+    return failed ? 1 : 0;
+}
+
+std::vector<fs::path> LevelFiles(const fs::path& where) {
+    std::vector<fs::path> files;
+    if (fs::is_regular_file(where)) return {where};
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(where, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+int RunCheck(const fs::path& where) {
+    const auto files = LevelFiles(where);
+    if (files.empty()) {
+        std::cerr << where.string() << ": no level templates found\n";
+        return 1;
+    }
+    LevelChecker checker;
+    int faults = 0, badLevels = 0;
+    for (const auto& file : files) {
+        std::vector<std::string> errors;
+        const auto level = Load(file, errors);
+        std::vector<LevelFault> found;
+        for (const auto& e : errors) found.push_back({"", e});
+        if (level && errors.empty()) found = checker.Check(*level);
+        for (const auto& f : found)
+            std::cout << file.filename().string() << ": " << (f.object.empty() ? "" : f.object + ": ")
+                      << f.reason << "\n";
+        faults += static_cast<int>(found.size());
+        badLevels += !found.empty();
+    }
+    std::cout << "checked " << files.size() << " levels: " << faults << " faults in " << badLevels
+              << " levels\n";
+    return faults ? 1 : 0;
+}
+
+int RunSolve(const fs::path& file) {
+    std::vector<std::string> errors;
+    const auto level = Load(file, errors);
+    if (!level || !errors.empty()) {
+        for (const auto& e : errors) std::cerr << file.string() << ": " << e << "\n";
+        return 1;
+    }
+    const auto s = LevelSolver::Solve(*level);
+    for (int c : s.order) std::cout << level->vehicles[c].name << "\n";
+    if (!s.solved) {
+        std::cerr << file.string() << ": cannot be won; stuck:";
+        for (int c : s.stuck) std::cerr << " " << level->vehicles[c].name;
+        std::cerr << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Generates, checks and solves Lotbreak level templates"};
+    app.require_subcommand(1);
+
+    auto* gen = app.add_subcommand("generate", "write level templates level_NNN.json");
+    std::uint64_t seed = 1;
+    int from = 1, to = 100;
+    std::string out = "content/levels";
+    gen->add_option("--seed", seed, "generator seed")->required();
+    gen->add_option("--from", from, "first level number")->check(CLI::Range(1, 9999));
+    gen->add_option("--to", to, "last level number")->check(CLI::Range(1, 9999));
+    gen->add_option("--out", out, "output folder");
+
+    auto* check = app.add_subcommand("check", "check every level template in a folder (or one file)");
+    std::string dir;
+    check->add_option("DIR", dir, "folder of level templates")->required();
+
+    auto* solve = app.add_subcommand("solve", "print an order of taps that wins");
+    std::string file;
+    solve->add_option("FILE", file, "level template")->required();
+
+    CLI11_PARSE(app, argc, argv);
+    if (*gen) {
+        if (from > to) {
+            std::cerr << "--from must not exceed --to\n";
+            return 2;
+        }
+        return RunGenerate(seed, from, to, out);
+    }
+    if (*check) return RunCheck(dir);
+    return RunSolve(file);
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Reflection.h"
+
+namespace lotbreak {
+
+// Level-number rules: which levels are special and from which level a feature or panel shows.
+// The rules read only the static fields (remote configuration overwrites them), so they answer the
+// same with or without a live object. Long-lived: the first object is kept, later copies go.
+class LevelSequenceManager : public engine::Component {
+  public:
+    static inline engine::Ref<LevelSequenceManager> Instance;
+
+    static inline int dailyQuestStartLevelIndex = 10;
+    static inline int firstAdShowAtLevel = 5;
+    static inline int levelAdShowGap = 2;
+    static inline int bossLevelStart = 11;
+    static inline int bossLevelGap = 6;
+    static inline int giftLevelStart = 14;
+    static inline int giftLevelGap = 12;
+    static inline int trophyLeagueLevelStart = 14;
+    static inline int rateUsShowLevel = 7;
+    static inline int trophyMultiplierButtonShowLevel = 19;
+    static inline int freepackShowLevel = 8;
+    static inline int levelRacePanelLevelStart = 5;
+    static inline int levelRacePanelLevelGap = 5;
+    static inline int trophyLeaguePanelStart = 13;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    static bool IsInBossSequence(int n);
+    static bool IsInGiftSequence(int n);
+    static bool IsInTrophyLeagueSequence(int n);
+    static bool IsInTrophyLeaguePanelSequence(int n);
+    static bool IsInRateUsSequence(int n);
+    static bool IsInTrophyMultiplierSequence(int n);
+    static bool IsInShopFreePackSequence(int n);
+    // Reads the level number (currentLevelIndex + 1) of the player record itself.
+    static bool IsInDailyQuestSequence();
+    static bool IsInLevelRacePanelSequence(int n);
+    // The level-complete interstitial rule for level number n; the gap applies to the zero-based
+    // index n - 1. Callers pass currentLevelIndex + 1.
+    static bool IsInLevelCompleteAdSequence(int n);
+
+    // Remainder of truncating division where x mod 0 is x and a negative gap acts as its absolute value.
+    static long long Mod(long long x, long long gap);
+
+    static void StaticFields(engine::FieldVisitor& v);
+    static void Reset();
+
+  private:
+    bool duplicate_ = false;
+};
+
+}  // namespace lotbreak

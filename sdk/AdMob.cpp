@@ -40,7 +40,7 @@ void LoadFullScreen(AdFormat format, const std::string& unitId, AdMob::FullScree
     const AdOutcome::Load outcome = AdOutcome::ForLoad(format, unitId);
     std::optional<AdMob::AdError> error;
     if (outcome != AdOutcome::Load::Filled)
-        error = AdMob::AdError{ErrorCode(outcome), "com.google.android.gms.ads", AdOutcome::Message(outcome)};
+        error = AdMob::AdError{ErrorCode(outcome), "sdk.admob", AdOutcome::Message(outcome)};
     Scheduler::Post(AdOutcome::LoadDelay(outcome), [format, error, done = std::move(done)] {
         if (!done) return;
         if (error)
@@ -63,7 +63,8 @@ AdMob::AdSize AdMob::AdSize::AnchoredAdaptive(int width) {
 }
 
 void AdMob::Initialize(std::function<void(const InitializationStatus&)> done) {
-    Scheduler::Post(Steering::Current().initDuration, [done = std::move(done)] {
+    const double delay = S().initialized ? 0.0 : Steering::Current().initDuration;
+    Scheduler::Post(delay, [done = std::move(done)] {
         S().initialized = true;
         if (done) done(InitializationStatus{{{"StandInAdapter", true}}});
     });

@@ -28,7 +28,7 @@ class AdMob {
 
     struct AdError {
         int code = kErrorInternal;
-        std::string domain = "com.google.android.gms.ads";
+        std::string domain = "sdk.admob";
         std::string message;
     };
     enum class Precision { Unknown, Estimated, PublisherProvided, Precise };

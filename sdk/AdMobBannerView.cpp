@@ -31,7 +31,7 @@ void AdMobBannerView::LoadAd(const AdMob::AdRequest& request) {
                              : outcome == AdOutcome::Load::EmptyUnit ? AdMob::kErrorInvalidRequest
                                                                      : AdMob::kErrorInternal;
             if (self->OnBannerAdLoadFailed)
-                self->OnBannerAdLoadFailed(AdMob::AdError{code, "com.google.android.gms.ads", message});
+                self->OnBannerAdLoadFailed(AdMob::AdError{code, "sdk.admob", message});
             return;
         }
         self->loaded_ = true;

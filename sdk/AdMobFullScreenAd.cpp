@@ -25,7 +25,7 @@ void AdMobFullScreenAd::FailLater(int code, const std::string& message) {
     auto self = shared_from_this();
     Scheduler::Post(0, [self, code, message] {
         if (!self->destroyed_ && self->OnAdFullScreenContentFailed)
-            self->OnAdFullScreenContentFailed(AdMob::AdError{code, "com.google.android.gms.ads", message});
+            self->OnAdFullScreenContentFailed(AdMob::AdError{code, "sdk.admob", message});
     });
 }
 

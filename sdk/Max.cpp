@@ -26,7 +26,6 @@ struct View {
     int generation = 0;
 };
 struct State {
-    bool initializing = false;
     bool initialized = false;
     std::string sdkKey;
     Max::PrivacySettings privacy;
@@ -303,15 +302,14 @@ void Max::SetDoNotSell(bool doNotSell) {
 
 void Max::InitializeSdk() {
     auto& s = S();
-    if (s.initializing || s.initialized) return;
-    s.initializing = true;
     const bool keySet = !s.sdkKey.empty();
     if (!keySet) engine::Log::Error("MAX: InitializeSdk without an SDK key; ads will not load");
-    Scheduler::Post(Steering::Current().initDuration, [keySet] {
-        S().initializing = false;
-        S().initialized = keySet;
+    // Every call answers; once started, the answer comes in the next step.
+    const double delay = s.initialized ? 0.0 : Steering::Current().initDuration;
+    Scheduler::Post(delay, [keySet] {
+        S().initialized = S().initialized || keySet;
         SdkConfiguration configuration;
-        configuration.isSuccessfullyInitialized = keySet;
+        configuration.isSuccessfullyInitialized = S().initialized;
         auto handler = S().onInitialized;
         if (handler) handler(configuration);
     });

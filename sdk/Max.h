@@ -105,7 +105,8 @@ class Max {
     static void SetHasUserConsent(bool consent);
     static void SetIsAgeRestrictedUser(bool restricted);
     static void SetDoNotSell(bool doNotSell);
-    // Without an SDK key the start-up answers isSuccessfullyInitialized = false and loads keep failing.
+    // Each call answers OnSdkInitializedEvent once (a call after start-up in the next step). Without
+    // an SDK key it answers isSuccessfullyInitialized = false and loads keep failing.
     static void InitializeSdk();
     static bool IsInitialized();
     static std::function<void(const SdkConfiguration&)>& OnSdkInitializedEvent();

@@ -16,12 +16,14 @@ TEST_F(MaxStartTest, StartsAfterTheInitTimeWithThePrivacyFlagsSet) {
     sdk::Max::SetHasUserConsent(true);
     sdk::Max::SetIsAgeRestrictedUser(false);
     sdk::Max::InitializeSdk();
-    sdk::Max::InitializeSdk();
     Frames(5);
     EXPECT_EQ(ready, 0);
     Frames(1);
-    EXPECT_EQ(ready, 1) << "one answer however often it is started";
+    EXPECT_EQ(ready, 1);
     EXPECT_TRUE(sdk::Max::IsInitialized());
+    sdk::Max::InitializeSdk();
+    Frames(1);
+    EXPECT_EQ(ready, 2) << "a later start answers again, at once";
     const auto privacy = sdk::Max::Privacy();
     EXPECT_TRUE(privacy.sdkKeySet);
     EXPECT_EQ(privacy.userId, "USER_ID");

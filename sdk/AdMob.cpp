@@ -23,24 +23,10 @@ State& S() {
 const StandInReset reset(
     "sdk::AdMob", [] { S() = State{}; }, nullptr);
 
-int ErrorCode(AdOutcome::Load outcome) {
-    switch (outcome) {
-        case AdOutcome::Load::EmptyUnit:
-            return AdMob::kErrorInvalidRequest;
-        case AdOutcome::Load::Offline:
-            return AdMob::kErrorNetwork;
-        case AdOutcome::Load::NoFill:
-            return AdMob::kErrorNoFill;
-        default:
-            return AdMob::kErrorInternal;
-    }
-}
-
 void LoadFullScreen(AdFormat format, const std::string& unitId, AdMob::FullScreenLoaded done) {
     const AdOutcome::Load outcome = AdOutcome::ForLoad(format, unitId);
     std::optional<AdMob::AdError> error;
-    if (outcome != AdOutcome::Load::Filled)
-        error = AdMob::AdError{ErrorCode(outcome), "sdk.admob", AdOutcome::Message(outcome)};
+    if (outcome != AdOutcome::Load::Filled) error = AdMob::LoadError(outcome);
     Scheduler::Post(AdOutcome::LoadDelay(outcome), [format, error, done = std::move(done)] {
         if (!done) return;
         if (error)
@@ -116,6 +102,26 @@ std::string AdMob::PositionName(AdPosition position) {
             return "Center";
     }
     return "Top";
+}
+
+AdMob::AdError AdMob::LoadError(AdOutcome::Load outcome) {
+    AdError error;
+    error.message = AdOutcome::Message(outcome);
+    switch (outcome) {
+        case AdOutcome::Load::EmptyUnit:
+            error.code = kErrorInvalidRequest;
+            break;
+        case AdOutcome::Load::Offline:
+            error.code = kErrorNetwork;
+            break;
+        case AdOutcome::Load::NoFill:
+            error.code = kErrorNoFill;
+            break;
+        default:
+            error.code = kErrorInternal;
+            break;
+    }
+    return error;
 }
 
 AdMob::AdValue AdMob::ImpressionValue() {

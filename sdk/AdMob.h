@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "sdk/AdOutcome.h"
+
 namespace sdk {
 
 class AdMobFullScreenAd;
@@ -88,6 +90,8 @@ class AdMob {
                                                          AdPosition position);
 
     static std::string PositionName(AdPosition position);  // "Top", "BottomLeft"...
+    // The error a failed load answers.
+    static AdError LoadError(AdOutcome::Load outcome);
     // The value reported for one paid impression (Steering::revenueUsd in micros).
     static AdValue ImpressionValue();
 };

@@ -13,25 +13,22 @@ AdMobBannerView::~AdMobBannerView() {
     if (displayId_) AdDisplay::RemoveBanner(displayId_);
 }
 
+AdFormat AdMobBannerView::Format() const {
+    return size_ == AdMob::AdSize::MediumRectangle() ? AdFormat::BigBanner : AdFormat::Banner;
+}
+
 void AdMobBannerView::LoadAd(const AdMob::AdRequest& request) {
     if (destroyed_) return;
     lastRequest_ = request;
-    const AdFormat format =
-        size_ == AdMob::AdSize::MediumRectangle() ? AdFormat::BigBanner : AdFormat::Banner;
-    const AdOutcome::Load outcome = AdOutcome::ForLoad(format, unitId_);
-    const std::string message = AdOutcome::Message(outcome);
+    const AdOutcome::Load outcome = AdOutcome::ForLoad(Format(), unitId_);
+    const AdMob::AdError error = AdMob::LoadError(outcome);
     const int generation = ++loadGeneration_;
     std::weak_ptr<AdMobBannerView> weak = weak_from_this();
-    Scheduler::Post(AdOutcome::LoadDelay(outcome), [weak, generation, outcome, message] {
+    Scheduler::Post(AdOutcome::LoadDelay(outcome), [weak, generation, outcome, error] {
         auto self = weak.lock();
         if (!self || self->destroyed_ || self->loadGeneration_ != generation) return;
         if (outcome != AdOutcome::Load::Filled) {
-            const int code = outcome == AdOutcome::Load::NoFill      ? AdMob::kErrorNoFill
-                             : outcome == AdOutcome::Load::Offline   ? AdMob::kErrorNetwork
-                             : outcome == AdOutcome::Load::EmptyUnit ? AdMob::kErrorInvalidRequest
-                                                                     : AdMob::kErrorInternal;
-            if (self->OnBannerAdLoadFailed)
-                self->OnBannerAdLoadFailed(AdMob::AdError{code, "sdk.admob", message});
+            if (self->OnBannerAdLoadFailed) self->OnBannerAdLoadFailed(error);
             return;
         }
         self->loaded_ = true;
@@ -79,7 +76,7 @@ void AdMobBannerView::UpdateDisplay() {
     if (visible && !displayId_) {
         AdDisplay::BannerAd banner;
         banner.network = AdNetwork::AdMob;
-        banner.format = size_ == AdMob::AdSize::MediumRectangle() ? AdFormat::BigBanner : AdFormat::Banner;
+        banner.format = Format();
         banner.position = AdMob::PositionName(position_);
         banner.width = size_.width;
         banner.height = size_.height;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "sdk/AdKinds.h"
 #include "sdk/AdMob.h"
 
 namespace sdk {
@@ -30,6 +31,7 @@ class AdMobBannerView : public std::enable_shared_from_this<AdMobBannerView> {
     bool IsDestroyed() const { return destroyed_; }
     AdMob::AdSize GetAdSize() const { return size_; }
     AdMob::AdPosition Position() const { return position_; }
+    AdFormat Format() const;  // Banner, or BigBanner for a medium rectangle
     // The request of the last LoadAd, for tests (e.g. the "collapsible" extra).
     const std::optional<AdMob::AdRequest>& LastRequest() const { return lastRequest_; }
     AdMob::ResponseInfo GetResponseInfo() const { return responseInfo_; }

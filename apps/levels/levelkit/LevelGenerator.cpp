@@ -226,11 +226,12 @@ void AddWalkers(LevelTemplate& level, const LevelPlan& plan, LevelRandom& rng) {
         PedestrianTemplate p;
         p.name = Numbered("Walker_", i + 1);
         const double z = plan.walkwayTop ? kWalkwayZ : -kWalkwayZ;
-        const double len = 3.0 + rng.Unit() * 4.0;
-        const double a = -4.4 + rng.Unit() * (8.8 - len);
+        const double len = std::round(30.0 + rng.Unit() * 40.0) / 10.0;  // tenths keep the file tidy
+        const double a = std::round(-44.0 + rng.Unit() * (88.0 - 10.0 * len)) / 10.0;
         const bool leftFirst = rng.Chance(0.5);
-        p.waypoint1 = {leftFirst ? a : a + len, 0.0, z};
-        p.waypoint2 = {leftFirst ? a + len : a, 0.0, z};
+        const double b = std::round(10.0 * (a + len)) / 10.0;
+        p.waypoint1 = {leftFirst ? a : b, 0.0, z};
+        p.waypoint2 = {leftFirst ? b : a, 0.0, z};
         p.position = p.waypoint1;
         level.pedestrians.push_back(p);
     }

@@ -57,8 +57,10 @@ void CloseNow(int id) {
     AdDisplay::Presentation presentation = std::move(s.presentation);
     s.presentation = {};
     s.current.reset();
-    if (earned) Call(presentation.reward);
+    const bool late = Steering::Current().rewardAfterClose;
+    if (earned && !late) Call(presentation.reward);
     Call(presentation.closed);
+    if (earned && late) Call(presentation.reward);
     SetFocus(true);
 }
 }  // namespace

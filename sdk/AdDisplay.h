@@ -14,8 +14,9 @@ namespace sdk {
 //
 // A full-screen ad: opened (the app loses focus), impression, paid; then, when it closes (after
 // Steering::showDuration when Steering::autoCloseAds, else when the player closes it), the reward
-// if it was rewarded, Steering::reward is on and it was watched to the end; then closed, and just
-// after that the app regains focus.
+// if it was rewarded, Steering::reward is on and it was watched to the end; then closed (with
+// Steering::rewardAfterClose the reward comes just after the close instead), and then the app
+// regains focus.
 class AdDisplay {
   public:
     struct FullScreenAd {

@@ -59,8 +59,8 @@ Result Fail(std::string& error, const std::string& message) {
 Result AdsCommand(const std::vector<std::string>& w, std::string& error) {
     Steering& steering = Steering::Current();
     const std::string usage =
-        "expected `ads fill|reward|auto|loaderror|showerror on|off`, `ads fill FORMAT on|off`, "
-        "`ads duration S`, `ads load S`, `ads close` or `ads click`";
+        "expected `ads fill|reward|latereward|auto|loaderror|showerror on|off`, `ads fill FORMAT on|off`, "
+        "`ads duration S`, `ads load S`, `ads close`, `ads click` or `ads click banner|bigBanner`";
     if (w.size() == 2 && w[1] == "close") {
         if (!AdDisplay::IsShowing()) return Fail(error, "ads close: no full-screen ad is on screen");
         AdDisplay::Close();
@@ -70,6 +70,13 @@ Result AdsCommand(const std::vector<std::string>& w, std::string& error) {
         if (!AdDisplay::IsShowing()) return Fail(error, "ads click: no full-screen ad is on screen");
         AdDisplay::Click();
         return Result::Done;
+    }
+    if (w.size() == 3 && w[1] == "click") {
+        auto format = FormatNamed(w[2]);
+        if (!format || IsFullScreen(*format)) return Fail(error, "ads click: expected banner or bigBanner");
+        for (const auto& banner : AdDisplay::Banners())
+            if (banner.format == *format && AdDisplay::ClickBanner(banner.id)) return Result::Done;
+        return Fail(error, "ads click: no " + w[2] + " is on screen");
     }
     if (w.size() == 4 && w[1] == "fill") {
         auto format = FormatNamed(w[2]);
@@ -94,6 +101,8 @@ Result AdsCommand(const std::vector<std::string>& w, std::string& error) {
         steering.fillByFormat.clear();
     } else if (w[1] == "reward") {
         steering.reward = *on;
+    } else if (w[1] == "latereward") {
+        steering.rewardAfterClose = *on;
     } else if (w[1] == "auto") {
         steering.autoCloseAds = *on;
     } else if (w[1] == "loaderror") {

@@ -11,7 +11,8 @@ namespace sdk {
 // Commands (one line each, as written in a script):
 //   ads fill on|off                 ads reward on|off              ads duration S
 //   ads fill FORMAT on|off          ads load S                     ads auto on|off
-//   ads loaderror on|off            ads showerror on|off           ads close | ads click
+//   ads loaderror on|off            ads showerror on|off           ads latereward on|off
+//   ads close | ads click (the full-screen ad on screen)           ads click banner|bigBanner
 //   consent required|notrequired|obtained|unknown|error
 //   consent form obtained|dismissed|error
 //   firebase available|unavailable  net on|off                     remote KEY = VALUE

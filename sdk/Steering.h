@@ -21,6 +21,7 @@ struct Steering {
     bool fill = true;                         // off: every load answers "no fill"
     std::map<AdFormat, bool> fillByFormat;    // per-format exceptions to `fill`
     bool reward = true;                       // off: rewarded ads close without the reward
+    bool rewardAfterClose = false;            // on: the reward event comes just after the close
     double initDuration = 0.1;                // ad-network start
     double loadDuration = 0.3;                // every ad load, banners included
     double showDuration = 0.5;                // how long a full-screen ad plays

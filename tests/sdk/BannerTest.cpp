@@ -1,6 +1,7 @@
 #include "StandInFixture.h"
 #include "sdk/AdMobBannerView.h"
 #include "sdk/Max.h"
+#include "sdk/ScriptBindings.h"
 
 namespace {
 
@@ -129,7 +130,9 @@ TEST_F(MaxBannerTest, ABannerShownBeforeItLoadsAppearsWhenItLoads) {
     EXPECT_EQ(seen, (std::vector<std::string>{"mrec:loaded:MREC", "mrec:paid"}));
     ASSERT_EQ(sdk::AdDisplay::Banners().size(), 1u);
     EXPECT_EQ(sdk::AdDisplay::Banners()[0].format, sdk::AdFormat::BigBanner);
-    ASSERT_TRUE(sdk::AdDisplay::ClickBanner(sdk::AdDisplay::Banners()[0].id));
+    std::string error;
+    EXPECT_EQ(sdk::ScriptBindings::RunLine("ads click banner", error), sdk::ScriptBindings::Result::Failed);
+    EXPECT_EQ(sdk::ScriptBindings::RunLine("ads click bigBanner", error), sdk::ScriptBindings::Result::Done);
     Frames(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"mrec:loaded:MREC", "mrec:paid", "mrec:clicked", "unfocus"}));
     Run(1.0);

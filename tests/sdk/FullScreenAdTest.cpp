@@ -244,6 +244,16 @@ TEST_P(FullScreenAdTest, RewardWithheldClosesWithoutTheReward) {
     EXPECT_EQ(seen, ShownThenClosed(false));
 }
 
+TEST_P(FullScreenAdTest, ALateRewardComesJustAfterTheClose) {
+    Steer().rewardAfterClose = true;
+    LoadAndWait();
+    ad->Show();
+    Run(0.5);
+    auto expected = ShownThenClosed(false);
+    if (Rewarded(GetParam())) expected.insert(expected.end() - 1, "reward");
+    EXPECT_EQ(seen, expected);
+}
+
 TEST_P(FullScreenAdTest, AnAdShownOnceIsNotShownAgainWithoutAReload) {
     LoadAndWait();
     ad->Show();

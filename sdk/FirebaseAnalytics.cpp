@@ -13,6 +13,9 @@
 
 namespace sdk {
 namespace {
+// Capped like the log, so a long window session cannot grow without bound.
+constexpr size_t kMaxEvents = 100000;
+
 struct State {
     std::vector<AnalyticsEvent> events;
     std::string outputFile;
@@ -70,7 +73,9 @@ void FirebaseAnalytics::LogEvent(const std::string& name, const std::vector<Anal
                                  "\"");
     AnalyticsEvent event{name, parameters, Scheduler::Now()};
     Append(event);
-    S().events.push_back(std::move(event));
+    auto& events = S().events;
+    if (events.size() >= kMaxEvents) events.erase(events.begin(), events.begin() + kMaxEvents / 2);
+    events.push_back(std::move(event));
 }
 
 const std::vector<AnalyticsEvent>& FirebaseAnalytics::Events() {

@@ -1,0 +1,76 @@
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "SimFixture.h"
+
+namespace {
+// The runner program as a user starts it.
+class SimCli : public SimTest {
+  protected:
+    struct Result {
+        int code;
+        std::string output;  // standard output and error together
+    };
+    Result Sim(const std::string& args, const std::string& input = "") {
+        std::string command = std::string(LOTBREAK_BIN_DIR) + "/apps/sim/lotbreak-sim " + args + " 2>&1";
+        if (!input.empty()) {
+            WriteFile("stdin.script", input);
+            command += " < " + (dir_ / "stdin.script").string();
+        }
+        FILE* pipe = popen(command.c_str(), "r");
+        EXPECT_NE(pipe, nullptr);
+        std::string output;
+        char buf[4096];
+        while (size_t n = fread(buf, 1, sizeof buf, pipe)) output.append(buf, n);
+        const int status = pclose(pipe);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    }
+    std::string Content() const { return "--content " + (dir_ / "content").string(); }
+};
+
+TEST_F(SimCli, ExitCodesOfTheProgram) {
+    WriteScene("Menu", R"([{"name": "Title", "components": [{"type": "Text", "fields": {"text": "Hi"}}]}])");
+    WriteFile("scripts/ok.script", "reset\nscene Menu\nprint @Title.Text.text\n");
+    WriteFile("scripts/fails.script", "reset\nscene Menu\nexpect @Title.Text.text == \"Bye\"\n");
+    WriteFile("scripts/broken.script", "reset\nscene Menu\njump\n");
+    const std::string scripts = (dir_ / "scripts").string();
+    struct Case {
+        std::string args;
+        int code;
+        std::string output;
+    };
+    const std::vector<Case> cases{
+        {Content() + " " + scripts + "/ok.script", 0, "@Title.Text.text = \"Hi\"\n"},
+        {Content() + " " + scripts + "/fails.script", 1,
+         scripts + "/fails.script:3: expected @Title.Text.text == \"Bye\", actual \"Hi\"\n"},
+        {Content() + " " + scripts + "/broken.script", 2,
+         scripts + "/broken.script:3: error: unknown command \"jump\"\n"},
+        {Content() + " " + scripts + "/absent.script", 2, "cannot read the script"},
+        {"--content " + scripts + "/nowhere " + scripts + "/ok.script", 2, "does not exist"},
+        {"--seed x " + scripts + "/ok.script", 2, ""},
+        {"", 2, ""},
+    };
+    for (const auto& c : cases) {
+        Result r = Sim(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+        if (c.code == 0 || c.code == 1 || c.output.find('\n') != std::string::npos)
+            EXPECT_EQ(r.output, c.output) << c.args;
+        else
+            EXPECT_NE(r.output.find(c.output), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST_F(SimCli, ReadsStandardInputAndKeepsAStoreFileAcrossRuns) {
+    const std::string save = "--save " + (dir_ / "prefs.sqlite").string();
+    Result first = Sim(save + " -", "reset\npref coins = 250\n");
+    ASSERT_EQ(first.code, 0) << first.output;
+    // No reset: the run goes on from what the store file holds.
+    Result second = Sim(save + " --seed 5 -", "print prefs.coins\nexpect log has \"Random seed 5\"\n");
+    EXPECT_EQ(second.code, 0) << second.output;
+    EXPECT_EQ(second.output, "prefs.coins = 250\n");
+    // The default store is in memory.
+    Result third = Sim("-", "print prefs.coins\n");
+    EXPECT_EQ(third.output, "prefs.coins = null\n");
+}
+}  // namespace

@@ -1,6 +1,7 @@
 #include "apps/sim/ScriptRunner.h"
 
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -117,8 +118,9 @@ int ScriptRunner::RunFile(const std::string& path) {
         ss << std::cin.rdbuf();
         return RunText(ss.str(), "stdin", std::filesystem::current_path().string());
     }
+    std::error_code ec;
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!std::filesystem::is_regular_file(path, ec) || !in) {
         err_ << path << ": error: cannot read the script" << std::endl;
         return 2;
     }
@@ -138,7 +140,13 @@ int ScriptRunner::RunText(const std::string& text, const std::string& label, con
     StartProcess();
     for (const ScriptLine& line : lines) {
         lineNumber_ = line.number;
-        Status status = Execute(line);
+        Status status = Status::Error;
+        try {
+            status = Execute(line);
+        } catch (const std::exception& e) {
+            // Nothing a script does may end in a crash: what escaped a command is a script error.
+            status = Error(line.command + ": stopped by an unexpected failure: " + e.what());
+        }
         if (status != Status::Ok) {
             out_.flush();
             return ExitCode(status);

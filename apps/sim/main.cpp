@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
                       << std::endl;
             return 2;
         }
-        engine::Content::SetRoot(std::filesystem::absolute(content).lexically_normal().string());
+        const auto absolute = std::filesystem::absolute(content, ec);
+        engine::Content::SetRoot(ec ? content : absolute.lexically_normal().string());
     }
     if (showLog)
         engine::Log::SetSink([](const engine::LogLine& line) {

@@ -10,7 +10,8 @@ struct Ray {
 };
 
 // Orthographic top-down by default: looks down -y; screen up is world +z. `orthographicSize` is half
-// the visible height in world units. Camera::main() is the active camera tagged "MainCamera".
+// the visible height in world units. The transform's rotation turns that view (identity = top-down).
+// Camera::main() is the first enabled camera, on an active object tagged "MainCamera".
 class Camera : public Component {
   public:
     bool orthographic = true;
@@ -24,7 +25,10 @@ class Camera : public Component {
     Ray ScreenPointToRay(const Vec2& screen) const;
     static Camera* main();
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Fields(FieldVisitor& v) override;
+    static void Reset();
 };
 
 }  // namespace engine

@@ -19,6 +19,9 @@ enum RigidbodyConstraints : int {
 };
 
 // A dynamic body (never sleeps). A body with every axis frozen stays put but still reports contacts.
+// Velocity changes and impulses take effect at the next physics step, after field changes
+// (constraints, mass, drag) are applied; frozen axes ignore them. `drag` slows the body by
+// 1 / (1 + drag * dt) each step.
 class RigidBody : public Component {
   public:
     float mass = 1;
@@ -43,6 +46,9 @@ class RigidBody : public Component {
     void* body = nullptr;
     Vec3 pendingVelocity{0};
     Vec3 pendingAngularVelocity{0};
+    Vec3 pendingImpulse{0};
+    bool hasPendingVelocity = false;
+    bool hasPendingAngularVelocity = false;
 };
 
 }  // namespace engine

@@ -8,10 +8,18 @@ namespace lotbreak {
 
 PedestrianWalk::PedestrianWalk(const PedestrianTemplate& walker, glm::dvec3 offset, int frames,
                                double frameTime, double speed, double stay) {
-    glm::dvec3 pos = walker.position + offset;
     const glm::dvec3 ends[2] = {walker.waypoint1 + offset, walker.waypoint2 + offset};
-    int target = 0;
-    double waited = 0.0;
+    Walk(walker.position + offset, 0, 0.0, ends, frames, frameTime, speed, stay);
+}
+
+PedestrianWalk::PedestrianWalk(glm::dvec3 position, int target, double waited, glm::dvec3 waypoint1,
+                               glm::dvec3 waypoint2, int frames, double frameTime, double speed, double stay) {
+    const glm::dvec3 ends[2] = {waypoint1, waypoint2};
+    Walk(position, target, waited, ends, frames, frameTime, speed, stay);
+}
+
+void PedestrianWalk::Walk(glm::dvec3 pos, int target, double waited, const glm::dvec3 ends[2], int frames,
+                          double frameTime, double speed, double stay) {
     positions_.reserve(frames);
     for (int f = 0; f < frames; ++f) {
         const glm::dvec3 d = ends[target] - pos;

@@ -1,0 +1,114 @@
+#include "game/board/LevelManager.h"
+
+#include "engine/Log.h"
+#include "engine/ProcessState.h"
+#include "engine/Random.h"
+#include "engine/Registry.h"
+#include "engine/SceneLoader.h"
+#include "engine/SettingsStore.h"
+#include "engine/Transform.h"
+#include "game/board/AllLevels.h"
+#include "game/board/GameManager.h"
+#include "game/board/Vehicle.h"
+#include "game/levelflow/GameUIController.h"
+#include "game/levelflow/LevelSequenceManager.h"
+#include "game/playerdata/UserData.h"
+
+namespace lotbreak {
+void LevelManager::Awake() {
+    if (!Instance) Instance = this;
+}
+
+void LevelManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void LevelManager::Start() {
+    StartLevel();
+}
+
+void LevelManager::StartLevel() {
+    if (LevelSequenceManager::IsInBossSequence(UserData::currentLevelIndex + 1)) {
+        Vehicle::canTakeInput = false;
+        if (auto* ui = GameUIController::Instance.get()) ui->ShowBossLevelScreen();
+    }
+    StartLevelCallBack();
+}
+
+void LevelManager::StartLevelCallBack() {
+    levelNumber = UserData::currentLevelIndex + 1;
+    if (UserData::isChallengeLevel) SetupChallengeMode();
+    if (levelNumber > maxNumberOfLevels)
+        levelNumber = engine::Random::Range(randomLevelIndexMin, randomLevelIndexMax);
+
+    engine::GameObject* copy = PlaceLevel(levelNumber);
+    if (copy) {
+        engine::Transform* vehiclesChild = copy->transform()->Find("Vehicles");
+        if (auto* ground = engine::GameObject::FindWithTag("Ground")) {
+            ground->transform()->SetParent(copy->transform(), true);
+            ground->transform()->SetLocalPosition(engine::Vec3(0));
+        }
+        if (!vehiclesChild)
+            engine::Log::Error("Level " + std::to_string(levelNumber) +
+                               ": the placed level has no \"Vehicles\" child");
+        else if (auto* gm = GameManager::Instance.get())
+            gm->SetVehicles(vehiclesChild->gameObject());
+    }
+
+    auto* ui = GameUIController::Instance.get();
+    if (!ui) return;
+    ui->ShowLevelNumber(UserData::currentLevelIndex + 1);
+    if (UserData::currentLevelIndex >= 10) ui->SetNumberOfMovesPanel();
+}
+
+void LevelManager::SetupChallengeMode() {
+    levelNumber = UserData::currentChallengeLevelIndex;
+    if (auto* ui = GameUIController::Instance.get()) ui->TurnOffLevelNumberImage();
+}
+
+void LevelManager::StartLevelAtIndex(int index) {
+    UserData::currentLevelIndex = index;
+    engine::SettingsStore::Current().SetInt(UserData::prefs_currentLevelIndex, index);
+}
+
+// A copy of the level's template at the template's position, without rotation. A level without a
+// usable template is a data fault: the board stays empty and the log says which level and why.
+engine::GameObject* LevelManager::PlaceLevel(int number) {
+    auto* catalogue = AllLevels::Instance.get();
+    if (!catalogue) {
+        engine::Log::Error("Level " + std::to_string(number) +
+                           " cannot be placed: the scene has no AllLevels");
+        return nullptr;
+    }
+    std::string file, error;
+    const engine::Json* expanded = catalogue->Template(number, file, error);
+    if (!expanded) {
+        engine::Log::Error(error);
+        return nullptr;
+    }
+    auto result = engine::SceneLoader::BuildOne(*expanded, nullptr, file, "");
+    for (const auto& e : result.errors) engine::Log::Error("Level " + std::to_string(number) + ": " + e);
+    if (result.roots.empty()) return nullptr;
+    placedLevel_ = result.roots.front();
+    return placedLevel_.get();
+}
+
+void LevelManager::Fields(engine::FieldVisitor& v) {
+    v.Field("maxNumberOfLevels", maxNumberOfLevels);
+    v.Field("levelNumber", levelNumber);
+    v.Field("randomLevelIndexMin", randomLevelIndexMin);
+    v.Field("randomLevelIndexMax", randomLevelIndexMax);
+}
+
+void LevelManager::Methods(engine::MethodVisitor& v) {
+    v.MethodInt("StartLevelAtIndex", [this](int index) { StartLevelAtIndex(index); });
+}
+
+void LevelManager::StaticReset() {
+    Instance = nullptr;
+}
+
+ENGINE_REGISTER_COMPONENT(LevelManager);
+static engine::StaticReset levelManagerReset("LevelManager", &LevelManager::StaticReset);
+
+}  // namespace lotbreak

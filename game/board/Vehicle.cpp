@@ -41,10 +41,13 @@ using engine::Vec3;
 // The services log, whether the facade offers it as a static or through its live Instance.
 template <class K>
 void ServicesLog(const std::string& text) {
-    if constexpr (requires { K::log(text); })
+    if constexpr (requires { K::log(text); }) {
         K::log(text);
-    else if (auto* k = K::Instance.get())
-        k->log(text);
+    } else if constexpr (requires { K::Instance.get()->log(text); }) {
+        if (auto* k = K::Instance.get()) k->log(text);
+    } else {
+        engine::Log::Debug("Kestrova: " + text);
+    }
 }
 #endif
 

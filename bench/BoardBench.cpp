@@ -1,0 +1,91 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/Content.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/ProcessState.h"
+#include "engine/SceneLoader.h"
+#include "engine/SceneManager.h"
+#include "engine/SettingsStore.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "game/board/AllLevels.h"
+#include "game/board/GameManager.h"
+#include "game/playerdata/UserData.h"
+
+namespace {
+
+// 40 cars in 8 columns and 5 rows, each driving straight up; the routes run far off the board so the
+// tapped cars keep driving for the whole measurement.
+std::string FortyCarLevel() {
+    std::string cars;
+    int n = 0;
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 8; ++col) {
+            float x = -4.375f + 1.25f * col, z = -7.0f + 3.0f * row;
+            if (!cars.empty()) cars += ",";
+            cars += R"({"name": "Car_)" + std::to_string(++n) + R"(", "position": [)" + std::to_string(x) +
+                    ", 0, " + std::to_string(z) + R"(], "directionType": "Forward", "waypoints": [[)" +
+                    std::to_string(x) + ", 0, 9], [" + std::to_string(x) + ", 0, 100000]]}";
+        }
+    return R"({"format": 1, "vehicles": [)" + cars + "]}";
+}
+
+void UseFortyCarLevel(int levelNumber) {
+    auto path = std::filesystem::temp_directory_path() /
+                ("lotbreak-bench-40-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(path) << FortyCarLevel();
+    std::string error;
+    if (!lotbreak::AllLevels::UseTemplateFile(levelNumber, path.string(), error))
+        throw std::runtime_error(error);
+    std::filesystem::remove(path);
+}
+
+void StartFortyCarBoard() {
+    engine::ResetProcessState();
+    engine::SettingsStore::Open(":memory:");
+    engine::Content::SetRoot(LOTBREAK_DEFAULT_CONTENT);
+    UseFortyCarLevel(2);
+    lotbreak::UserData::currentLevelIndex = 1;
+    engine::SceneManager::LoadScene("Game");
+    engine::Engine::RunFrames(2);
+}
+
+}  // namespace
+
+// One frame of a 40-car board while the four cars of the top row drive.
+static void BM_BoardFrame40Cars4Driving(benchmark::State& state) {
+    StartFortyCarBoard();
+    for (int i = 37; i <= 40; ++i) {
+        engine::Input::QueueObjectTap(engine::World::FindByName("Car_" + std::to_string(i)));
+        engine::Engine::Step();
+        lotbreak::GameManager::movingVehicleWillCollide = false;
+    }
+    engine::Engine::RunFrames(30);  // off the board and past the coin sound
+    for (auto _ : state) engine::Engine::Step();
+    engine::ResetProcessState();
+}
+BENCHMARK(BM_BoardFrame40Cars4Driving);
+
+// Placing a 40-car level: building the copy from its template and the cars' set-up.
+static void BM_PlaceLevel40Cars(benchmark::State& state) {
+    StartFortyCarBoard();
+    auto* catalogue = lotbreak::AllLevels::Instance.get();
+    std::string file, error;
+    const engine::Json* level = catalogue->Template(2, file, error);
+    for (auto _ : state) {
+        auto result = engine::SceneLoader::BuildOne(*level, nullptr, file, "");
+        engine::World::RunStarts();
+        state.PauseTiming();
+        engine::World::Destroy(result.roots.front());
+        engine::World::RunDestroys();
+        state.ResumeTiming();
+    }
+    engine::ResetProcessState();
+}
+BENCHMARK(BM_PlaceLevel40Cars)->Unit(benchmark::kMicrosecond);

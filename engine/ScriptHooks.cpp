@@ -8,7 +8,6 @@ struct Hooks {
     std::map<std::string, ScriptHooks::Command> commands;
     std::map<std::string, ScriptHooks::PathReader> paths;
     std::vector<std::pair<std::string, std::function<void(bool)>>> resets;
-    std::string scriptDirectory;
 };
 Hooks& H() {
     static Hooks h;
@@ -45,14 +44,6 @@ void ScriptHooks::RegisterResetHandler(const std::string& name, std::function<vo
 
 void ScriptHooks::RunResetHandlers(bool fullReset) {
     for (auto& r : H().resets) r.second(fullReset);
-}
-
-void ScriptHooks::SetScriptDirectory(const std::string& directory) {
-    H().scriptDirectory = directory;
-}
-
-const std::string& ScriptHooks::ScriptDirectory() {
-    return H().scriptDirectory;
 }
 
 }  // namespace engine

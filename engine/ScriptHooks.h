@@ -26,9 +26,6 @@ class ScriptHooks {
     // across a relaunch differently from a fresh start.
     static void RegisterResetHandler(const std::string& name, std::function<void(bool fullReset)> fn);
     static void RunResetHandlers(bool fullReset);
-    // The folder of the script being run ("" when none); commands resolve relative file names in it.
-    static void SetScriptDirectory(const std::string& directory);
-    static const std::string& ScriptDirectory();
 };
 
 }  // namespace engine

@@ -60,9 +60,8 @@ struct LevelCommand {
                     error = "usage: level N FILE (N a level number from 1)";
                     return false;
                 }
+                // The runner has already taken a relative FILE from the script's folder.
                 std::filesystem::path file(args[1]);
-                const std::string& scriptDir = engine::ScriptHooks::ScriptDirectory();
-                if (file.is_relative() && !scriptDir.empty()) file = std::filesystem::path(scriptDir) / file;
                 return AllLevels::UseTemplateFile(number, std::filesystem::absolute(file).string(), error);
             });
     }

@@ -120,18 +120,15 @@ TEST_F(BoardTest, UnreadableTemplateIsAnErrorNamingTheLevelAndFile) {
     EXPECT_NE(error.find("broken.json"), std::string::npos) << error;
 }
 
-// `level N FILE`: a relative FILE is taken from the script's folder.
-TEST_F(BoardTest, LevelCommandUsesTheFileFromTheScriptFolder) {
+TEST_F(BoardTest, LevelCommandUsesTheGivenFile) {
     WriteFile("mine.json", Template(ForwardCar("Solo", 0, 0)));
     const auto* command = engine::ScriptHooks::FindCommand("level");
     ASSERT_NE(command, nullptr);
     std::string error;
-    engine::ScriptHooks::SetScriptDirectory(dir_.string());
-    EXPECT_TRUE((*command)({"9", "mine.json"}, error)) << error;
+    EXPECT_TRUE((*command)({"9", (dir_ / "mine.json").string()}, error)) << error;
     EXPECT_FALSE((*command)({"nine", "mine.json"}, error));
-    EXPECT_FALSE((*command)({"9", "missing.json"}, error));
+    EXPECT_FALSE((*command)({"9", (dir_ / "missing.json").string()}, error));
     EXPECT_NE(error.find("missing.json"), std::string::npos) << error;
-    engine::ScriptHooks::SetScriptDirectory("");
     StartLevel(9);
     EXPECT_NE(Car("Solo"), nullptr);
     EXPECT_EQ(Manager()->vehiclesCount, 1);

@@ -6,17 +6,14 @@
 #include <optional>
 #include <set>
 
+#include "engine/Content.h"
 #include "engine/Log.h"
 #include "sdk/StandIns.h"
-
-#ifndef LOTBREAK_DEFAULT_CONTENT
-#define LOTBREAK_DEFAULT_CONTENT "content"
-#endif
 
 namespace sdk {
 namespace {
 struct State {
-    std::string contentDir = LOTBREAK_DEFAULT_CONTENT;
+    std::string loadedFrom;
     std::optional<std::map<std::string, std::string>> values;
     std::set<std::string> reportedMissing;
 };
@@ -50,7 +47,12 @@ std::map<std::string, std::string> ReadFile(const std::string& path) {
 
 const std::map<std::string, std::string>& Values() {
     auto& s = S();
-    if (!s.values) s.values = ReadFile(AppSettings::FilePath());
+    const std::string path = AppSettings::FilePath();
+    if (!s.values || s.loadedFrom != path) {
+        s.reportedMissing.clear();
+        s.values = ReadFile(path);
+        s.loadedFrom = path;
+    }
     return *s.values;
 }
 
@@ -59,16 +61,11 @@ const StandInReset reset(
     "sdk::AppSettings", [] { S().reportedMissing.clear(); }, nullptr);
 }  // namespace
 
-void AppSettings::SetContentDir(const std::string& dir) {
-    S().contentDir = dir;
-    Reload();
-}
-
 std::string AppSettings::ContentDir() {
-    return S().contentDir;
+    return engine::Content::Root();
 }
 std::string AppSettings::FilePath() {
-    return S().contentDir + "/app.json";
+    return engine::Content::PathOf("app.json");
 }
 
 std::string AppSettings::Get(const std::string& key) {

@@ -16,9 +16,7 @@ namespace sdk {
 // "PrivacyPolicyURL", "StorePageURL".
 class AppSettings {
   public:
-    // The content folder (apps pass --content; default: the build's content folder). Kept across
-    // process-state resets, like a command-line option.
-    static void SetContentDir(const std::string& dir);
+    // The engine's content folder (engine::Content::Root, which apps set from --content).
     static std::string ContentDir();
     static std::string FilePath();
 
@@ -27,7 +25,7 @@ class AppSettings {
     static bool Has(const std::string& key);
     static std::vector<std::string> Keys();
 
-    // Reads the file again at the next Get (after SetContentDir this happens by itself).
+    // Reads the file again at the next Get (a change of content folder does this by itself).
     static void Reload();
 };
 

@@ -160,6 +160,45 @@ Result RemoteCommand(const std::vector<std::string>& w, std::string& error) {
 nlohmann::json Names(const std::vector<std::string>& names) {
     return nlohmann::json(names);
 }
+
+nlohmann::json SteeringJson() {
+    const Steering& st = Steering::Current();
+    nlohmann::json fillByFormat = nlohmann::json::object();
+    for (const auto& [format, on] : st.fillByFormat) fillByFormat[AdFormatName(format)] = on;
+    nlohmann::json remote = nlohmann::json::object();
+    for (const auto& [key, value] : st.remoteValues) remote[key] = value;
+    nlohmann::json out = nlohmann::json::object();
+    out["fill"] = st.fill;
+    out["fillByFormat"] = fillByFormat;
+    out["reward"] = st.reward;
+    out["duration"] = st.showDuration;
+    out["load"] = st.loadDuration;
+    out["auto"] = st.autoCloseAds;
+    out["online"] = st.Online();
+    out["consent"] = st.consentError ? "error" : Consent::StatusName(st.consentStatus);
+    out["firebase"] = FirebaseApp::StatusName(st.dependencies);
+    out["remote"] = remote;
+    return out;
+}
+
+// `standins` or `standins.a.b`: the steering as JSON, or one member of it (a remote key that is
+// not served reads as null).
+bool ReadSteering(const std::string& path, nlohmann::json& value) {
+    value = SteeringJson();
+    std::istringstream in(path.substr(std::string("standins").size()));
+    std::string parent;
+    for (std::string key; std::getline(in, key, '.'); parent = key) {
+        if (key.empty()) continue;
+        if (parent == "remote" && value.is_object() && !value.contains(key)) {
+            value = nullptr;
+            continue;
+        }
+        if (!value.is_object() || !value.contains(key)) return false;
+        nlohmann::json member = value[key];
+        value = std::move(member);
+    }
+    return true;
+}
 }  // namespace
 
 std::optional<nlohmann::json> ScriptBindings::ParseValue(const std::string& raw) {
@@ -219,7 +258,7 @@ const std::vector<std::string>& ScriptBindings::Commands() {
 }
 
 const std::vector<std::string>& ScriptBindings::PathRoots() {
-    static const std::vector<std::string> roots{"events", "ads"};
+    static const std::vector<std::string> roots{"events", "ads", "standins"};
     return roots;
 }
 
@@ -274,6 +313,8 @@ Result ScriptBindings::ReadPath(const std::string& path, nlohmann::json& value, 
     } else if (path == "ads.showing") {
         auto current = AdDisplay::Current();
         value = current ? nlohmann::json(AdFormatName(current->format)) : nlohmann::json(nullptr);
+    } else if (path == "standins" || path.rfind("standins.", 0) == 0) {
+        if (!ReadSteering(path, value)) return Fail(error, "unknown path \"" + path + "\"");
     } else if (path == "events" || path.rfind("events.", 0) == 0 || path == "ads" ||
                path.rfind("ads.", 0) == 0) {
         return Fail(error, "unknown path \"" + path + "\"");

@@ -23,7 +23,8 @@ namespace sdk {
 // Paths: `events` (names of the analytics events sent, oldest first), `events.last`,
 // `events.count.NAME`; `ads` (placements of the game's ad requests, oldest first), `ads.last.format`,
 // `ads.last.placement`, `ads.count.PLACEMENT`; `ads.showing` (format of the full-screen ad on
-// screen, or null).
+// screen, or null); `standins` (the steering as JSON: fill, fillByFormat, reward, duration, load,
+// auto, online, consent, firebase, remote) and its members, e.g. `standins.remote.KEY`.
 class ScriptBindings {
   public:
     enum class Result { NotMine, Done, Failed };

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "StandInFixture.h"
+#include "engine/Content.h"
 #include "engine/Log.h"
 #include "sdk/AppSettings.h"
 
@@ -19,13 +20,14 @@ class AppSettingsTest : public StandInTest {
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
-        AppSettings::SetContentDir(original);
+        engine::Content::SetRoot(original);
         std::filesystem::remove_all(dir);
         StandInTest::TearDown();
     }
     void UseFile(const std::string& text) {
         std::ofstream(dir / "app.json") << text;
-        AppSettings::SetContentDir(dir.string());
+        engine::Content::SetRoot(dir.string());
+        AppSettings::Reload();
     }
     std::string original;
     std::filesystem::path dir;

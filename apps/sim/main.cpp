@@ -7,6 +7,7 @@
 #include "apps/sim/ScriptRunner.h"
 #include "engine/Content.h"
 #include "engine/Log.h"
+#include "engine/ProcessState.h"
 #include "engine/SettingsStore.h"
 
 namespace {
@@ -63,5 +64,8 @@ int main(int argc, char** argv) {
 
     lotbreak::ScriptRunner runner(std::cout, std::cerr);
     if (*seedOption) runner.SetSeed(seed);
-    return runner.RunFile(script);
+    const int code = runner.RunFile(script);
+    // Tear the world down while the engine's tables still exist (static destruction order is not).
+    engine::ResetProcessState();
+    return code;
 }

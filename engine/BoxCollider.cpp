@@ -8,37 +8,24 @@ namespace engine {
 
 void BoxCollider::SetSize(const Vec3& s) {
     size = s;
+    PhysicsWorld::Get().CollidersChanged();
 }
 
 void BoxCollider::SetCenter(const Vec3& c) {
     center = c;
-}
-
-const BoxCollider::WorldBox& BoxCollider::CurrentWorldBox() {
-    Transform* t = transform();
-    uint64_t stamp = t->ChangeStamp();
-    if (box_.valid && stamp == box_.stamp && center == box_.fromCenter && size == box_.fromSize) return box_;
-    Vec3 scale = t->lossyScale();
-    Quat r = t->rotation();
-    box_.center = t->position() + r * (center * scale);
-    box_.axis[0] = r * Vec3(1, 0, 0);
-    box_.axis[1] = r * Vec3(0, 1, 0);
-    box_.axis[2] = r * Vec3(0, 0, 1);
-    box_.half = glm::abs(size * scale) * 0.5f;
-    box_.radius = glm::length(box_.half);
-    box_.stamp = stamp;
-    box_.fromCenter = center;
-    box_.fromSize = size;
-    box_.valid = true;
-    return box_;
+    PhysicsWorld::Get().CollidersChanged();
 }
 
 void BoxCollider::WorldBounds(Vec3& min, Vec3& max) const {
-    const WorldBox& b = const_cast<BoxCollider*>(this)->CurrentWorldBox();
-    Vec3 extent(0);
-    for (int i = 0; i < 3; ++i) extent += glm::abs(b.axis[i]) * b.half[i];
-    min = b.center - extent;
-    max = b.center + extent;
+    const Transform* t = transform();
+    Quat r = t->rotation();
+    Vec3 scale = t->lossyScale();
+    Vec3 half = glm::abs(size * scale) * 0.5f;
+    Vec3 c = t->position() + r * (center * scale);
+    Vec3 extent = glm::abs(r * Vec3(1, 0, 0)) * half.x + glm::abs(r * Vec3(0, 1, 0)) * half.y +
+                  glm::abs(r * Vec3(0, 0, 1)) * half.z;
+    min = c - extent;
+    max = c + extent;
 }
 
 void BoxCollider::OnEnable() {

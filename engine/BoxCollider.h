@@ -1,6 +1,4 @@
 #pragma once
-#include <cstdint>
-
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -8,7 +6,8 @@ namespace engine {
 
 // A box contact shape (centre and size in the object's local space). Without a RigidBody on its
 // object it is static; static colliders moved by code are updated each frame. Disable it with
-// SetEnabled(false).
+// SetEnabled(false). Ray casts see SetSize/SetCenter at once, fields written directly from the
+// next physics step on.
 class BoxCollider : public Component {
   public:
     Vec3 center{0, 0, 0};
@@ -28,21 +27,6 @@ class BoxCollider : public Component {
     // Physics world bookkeeping.
     void* shape = nullptr;
     bool dirty = true;
-    // World-space box as last computed for ray casts, and what it was computed from.
-    struct WorldBox {
-        Vec3 center{0};
-        Vec3 axis[3]{Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1)};
-        Vec3 half{0.5f};
-        float radius = 0;
-        uint64_t stamp = 0;
-        Vec3 fromCenter{0};
-        Vec3 fromSize{0};
-        bool valid = false;
-    };
-    const WorldBox& CurrentWorldBox();
-
-  private:
-    WorldBox box_;
 };
 
 }  // namespace engine

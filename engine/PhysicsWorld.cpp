@@ -73,7 +73,11 @@ struct PhysicsWorld::Bullet {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btEmptyShape empty;
-    Bullet() { world.setGravity(kGravity); }
+    Bullet() {
+        world.setGravity(kGravity);
+        // Resting frozen bodies keep their boxes; everything else is active and updated.
+        world.setForceUpdateAllAabbs(false);
+    }
 };
 
 struct PhysicsWorld::Entry {
@@ -143,6 +147,8 @@ void PhysicsWorld::AddCollider(BoxCollider* c) {
     if (!c->gameObject()) return;
     if (std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end()) return;
     colliders_.push_back(c);
+    boxes_.emplace_back();
+    collidersChanged_ = true;
     Entry* e = EntryOf(c->gameObject());
     e->colliders.push_back(c);
     e->needsBuild = true;
@@ -151,6 +157,7 @@ void PhysicsWorld::AddCollider(BoxCollider* c) {
 void PhysicsWorld::RemoveCollider(BoxCollider* c) {
     auto it = std::find(colliders_.begin(), colliders_.end(), c);
     if (it == colliders_.end()) return;
+    boxes_.erase(boxes_.begin() + (it - colliders_.begin()));
     colliders_.erase(it);
     if (Entry* e = FindEntry(c->gameObject())) {
         e->colliders.erase(std::remove(e->colliders.begin(), e->colliders.end(), c), e->colliders.end());
@@ -263,6 +270,7 @@ void PhysicsWorld::Build(Entry& e) {
         e.co->setCollisionShape(shape);
         e.co->setWorldTransform(pose);
         e.co->setCollisionFlags(e.co->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+        e.co->setActivationState(DISABLE_DEACTIVATION);
     }
     if (allTriggers)
         e.co->setCollisionFlags(e.co->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -315,7 +323,14 @@ void PhysicsWorld::Sync(Entry& e) {
         e.stamp = stamp;
         return;
     }
-    if (!moved) return;
+    if (!moved) {
+        // A frozen body that code did not move this frame rests: Bullet skips it, while its pairs
+        // with anything awake (free bodies, moved bodies, static colliders) are still checked.
+        if (e.kinematic && e.co->getActivationState() != ISLAND_SLEEPING)
+            e.co->forceActivationState(ISLAND_SLEEPING);
+        return;
+    }
+    if (e.kinematic) e.co->forceActivationState(DISABLE_DEACTIVATION);
     Quat r = t->rotation();
     Vec3 p = t->position();
     if (!Finite(p)) return;
@@ -455,6 +470,7 @@ void PhysicsWorld::Step(float dt) {
         touching_.clear();
         return;
     }
+    RefreshBoxes(true);
     if (!bullet_) bullet_ = std::make_unique<Bullet>();
     for (auto& e : entries_) {
         Sync(*e);
@@ -468,60 +484,90 @@ void PhysicsWorld::Step(float dt) {
     DeliverContacts();
 }
 
+void PhysicsWorld::RefreshBoxes(bool force) {
+    uint64_t latest = Transform::LatestChangeStamp();
+    if (!force && !collidersChanged_ && latest == boxesStamp_) return;
+    boxesStamp_ = latest;
+    collidersChanged_ = false;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        const BoxCollider* c = colliders_[i];
+        RayBox& box = boxes_[i];
+        const Transform* t = c->transform();
+        uint64_t stamp = t->ChangeStamp();
+        if (box.valid && stamp == box.stamp && c->center == box.fromCenter && c->size == box.fromSize)
+            continue;
+        Vec3 scale = t->lossyScale();
+        Quat r = t->rotation();
+        box.center = t->position() + r * (c->center * scale);
+        box.axis[0] = r * Vec3(1, 0, 0);
+        box.axis[1] = r * Vec3(0, 1, 0);
+        box.axis[2] = r * Vec3(0, 0, 1);
+        box.half = glm::abs(c->size * scale) * 0.5f;
+        box.radius = glm::length(box.half);
+        box.stamp = stamp;
+        box.fromCenter = c->center;
+        box.fromSize = c->size;
+        box.valid = true;
+    }
+}
+
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                            int layerMask) {
     float len = glm::length(direction);
     if (!(maxDistance >= 0) || !(len > 1e-12f) || !Finite(origin)) return false;
+    RefreshBoxes(false);
     Vec3 d = direction / len;
-    BoxCollider* found = nullptr;
+    int found = -1;
     float best = maxDistance;
     Vec3 bestNormal(0);
-    for (BoxCollider* c : colliders_) {
-        int layer = c->gameObject()->layer;
-        if (layerMask != -1 && (layer < 0 || layer > 31 || !(layerMask & (1u << layer)))) continue;
-        const BoxCollider::WorldBox& box = c->CurrentWorldBox();
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        const RayBox& box = boxes_[i];
         Vec3 w = box.center - origin;
         float along = glm::dot(w, d);
         float w2 = glm::dot(w, w);
         float r2 = box.radius * box.radius;
         if (w2 > r2 && (along < 0 || w2 - along * along > r2 || along - box.radius > best)) continue;
-
+        if (layerMask != -1) {
+            int layer = colliders_[i]->gameObject()->layer;
+            if (layer < 0 || layer > 31 || !(layerMask & (1u << layer))) continue;
+        }
         float local[3], dir[3];
         bool inside = true;
-        for (int i = 0; i < 3; ++i) {
-            local[i] = -glm::dot(w, box.axis[i]);
-            dir[i] = glm::dot(d, box.axis[i]);
-            if (std::fabs(local[i]) > box.half[i] + kInsideSlop) inside = false;
+        for (int k = 0; k < 3; ++k) {
+            local[k] = -glm::dot(w, box.axis[k]);
+            dir[k] = glm::dot(d, box.axis[k]);
+            if (std::fabs(local[k]) > box.half[k] + kInsideSlop) inside = false;
         }
         if (inside) continue;  // a ray leaves the box it starts in unreported
         float enter = 0, exit = best;
         int enterAxis = -1;
         bool miss = false;
-        for (int i = 0; i < 3 && !miss; ++i) {
-            float h = box.half[i];
-            if (std::fabs(dir[i]) < 1e-12f) {
-                miss = std::fabs(local[i]) > h;
+        for (int k = 0; k < 3 && !miss; ++k) {
+            float h = box.half[k];
+            if (std::fabs(dir[k]) < 1e-12f) {
+                miss = std::fabs(local[k]) > h;
                 continue;
             }
-            float t1 = (-h - local[i]) / dir[i], t2 = (h - local[i]) / dir[i];
+            float t1 = (-h - local[k]) / dir[k], t2 = (h - local[k]) / dir[k];
             if (t1 > t2) std::swap(t1, t2);
             if (t1 > enter) {
                 enter = t1;
-                enterAxis = i;
+                enterAxis = k;
             }
             exit = std::min(exit, t2);
             miss = enter > exit;
         }
         if (miss || enterAxis < 0) continue;
-        if (found ? enter < best : enter <= best) {
-            found = c;
+        if (found >= 0 ? enter < best : enter <= best) {
+            found = static_cast<int>(i);
             best = enter;
             bestNormal = box.axis[enterAxis] * (dir[enterAxis] > 0 ? -1.0f : 1.0f);
         }
     }
-    if (!found) return false;
-    hit.gameObject = found->gameObject();
-    hit.collider = found;
+    if (found < 0) return false;
+    BoxCollider* c = colliders_[static_cast<size_t>(found)];
+    hit.gameObject = c->gameObject();
+    hit.collider = c;
     hit.distance = best;
     hit.point = origin + d * best;
     hit.normal = bestNormal;
@@ -544,6 +590,8 @@ void PhysicsWorld::Clear() {
     for (auto& e : entries_) Unbuild(*e);
     entries_.clear();
     colliders_.clear();
+    boxes_.clear();
+    boxesStamp_ = 0;
     touching_.clear();
     current_.clear();
     reports_.clear();

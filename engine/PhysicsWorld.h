@@ -33,6 +33,8 @@ class PhysicsWorld {
     Vec3 LinearVelocity(const RigidBody* b) const;
     Vec3 AngularVelocity(const RigidBody* b) const;
     void Clear();
+    // A collider's centre or size was set through its setters: ray casts see it at once.
+    void CollidersChanged() { collidersChanged_ = true; }
 
     struct Entry;
     struct Bullet;
@@ -51,7 +53,23 @@ class PhysicsWorld {
 
     std::unique_ptr<Bullet> bullet_;
     std::vector<std::unique_ptr<Entry>> entries_;
-    std::vector<BoxCollider*> colliders_;  // every enabled collider, for ray casts
+    // Every enabled collider with its world box as last computed, for ray casts.
+    struct RayBox {
+        Vec3 center{0};
+        float radius = 0;
+        Vec3 axis[3];
+        Vec3 half{0};
+        uint64_t stamp = 0;
+        Vec3 fromCenter{0}, fromSize{0};
+        bool valid = false;
+    };
+    // Checks every box when a transform changed, a collider was resized through its setters, or
+    // `force` (each step, which also sees fields written directly).
+    void RefreshBoxes(bool force);
+    std::vector<BoxCollider*> colliders_;
+    std::vector<RayBox> boxes_;
+    uint64_t boxesStamp_ = 0;
+    bool collidersChanged_ = true;
     uint32_t nextId_ = 1;
 
     struct Pair {

@@ -137,6 +137,10 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
     return false;
 }
 
+uint64_t Transform::LatestChangeStamp() {
+    return nextStamp - 1;
+}
+
 uint64_t Transform::ChangeStamp() const {
     uint64_t s = stamp_;
     for (const Transform* t = parent_; t; t = t->parent_) s = std::max(s, t->stamp_);

@@ -56,6 +56,8 @@ class Transform : public Component {
 
     // Raised on every change of this transform or an ancestor's; physics compares it.
     uint64_t ChangeStamp() const;
+    // The newest stamp given to any transform: while it stays the same, no transform changed.
+    static uint64_t LatestChangeStamp();
 
     void Fields(FieldVisitor& v) override;
 

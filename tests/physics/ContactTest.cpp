@@ -132,3 +132,57 @@ TEST_F(Contacts, DisabledColliderEndsContact) {
     Engine::RunFrames(2);
     EXPECT_EQ(seen.size(), 4u);
 }
+
+// A parked car that rests untouched still notices a walker (a static collider moved by code).
+TEST_F(Contacts, RestingFrozenBodyNoticesMovingStaticCollider) {
+    GameObject* car = Logged(Box("car", {0, 0, 0}, Vec3(1), "Vehicle"));
+    Body(car, FreezeAll);
+    GameObject* walker = Logged(Box("walker", {-3, 0, 0}, Vec3(0.4f), "Pedestrian"));
+    Engine::RunFrames(5);
+    for (int i = 0; i < 30 && seen.empty(); ++i) {
+        walker->transform()->Translate({0.1f, 0, 0});
+        Engine::RunFrames(1);
+    }
+    std::vector<std::string> want = {"car>walker:Pedestrian", "walker>car:Vehicle"};
+    EXPECT_EQ(seen, want);
+}
+
+namespace {
+// What a crashing car does on contact: frees both bodies but height and tilt, pushes the other.
+class Crasher : public Component {
+  public:
+    Ref<GameObject> hit;
+    void OnContactBegin(const Contact& c) override {
+        if (hit || c.otherTag != "Vehicle") return;
+        hit = c.other;
+        const int release = FreezePositionY | FreezeRotationX;
+        GetComponent<RigidBody>()->SetConstraints(release);
+        auto* other = c.other->GetComponent<RigidBody>();
+        other->SetConstraints(release);
+        other->AddImpulse(Vec3(1, 0, 0) * 100.0f / 60.0f);
+    }
+};
+ENGINE_REGISTER_COMPONENT(Crasher);
+}  // namespace
+
+TEST_F(Contacts, CrashReleasesFrozenBodiesAndPushesTheOther) {
+    GameObject* car = Box("car", {0, 0, 0}, Vec3(1), "Vehicle");
+    Body(car, FreezeAll);
+    auto* crasher = car->AddComponent<Crasher>();
+    GameObject* parked = Box("parked", {2, 0, 0}, Vec3(1), "Vehicle");
+    RigidBody* parkedBody = Body(parked, FreezeAll);
+    Engine::RunFrames(3);
+    car->transform()->SetPosition({1.1f, 0, 0});
+    Engine::RunFrames(1);
+    ASSERT_EQ(crasher->hit.get(), parked);
+    Engine::RunFrames(30);
+    Vec3 p = parked->transform()->position();
+    EXPECT_GT(p.x, 2.2f);  // pushed away from the car
+    EXPECT_NEAR(p.y, 0, 1e-5f);  // height stays locked
+    // Put back and locked completely, as the crash reset does: it stays there.
+    parked->transform()->SetPositionAndRotation({2, 0, 0}, Quat(1, 0, 0, 0));
+    parkedBody->SetConstraints(FreezeAll);
+    Engine::RunFrames(10);
+    EXPECT_EQ(parked->transform()->position(), Vec3(2, 0, 0));
+    EXPECT_EQ(parkedBody->velocity(), Vec3(0));
+}

@@ -75,16 +75,20 @@ TEST_F(RaycastTable, FirstColliderAlongTheRay) {
 }
 
 // Rays see transforms and collider fields as game code left them, before any physics step.
-TEST_F(PhysicsTest, RaySeesMovesAndResizesMadeThisFrame) {
+TEST_F(PhysicsTest, RaySeesMovesAndResizesAtOnce) {
     GameObject* a = Box("A", {0, 0, 5});
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
     a->transform()->SetPosition({0, 0, 8});
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
     EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
-    a->GetComponent<BoxCollider>()->size = Vec3(1, 1, 3);
+    a->GetComponent<BoxCollider>()->SetSize(Vec3(1, 1, 3));
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
     EXPECT_NEAR(hit.distance, 6.5f, 1e-4f);
+    a->GetComponent<BoxCollider>()->center = Vec3(0, 0, -1);  // a plain write counts from the next step
+    Physics::Step();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-4f);
     a->SetActive(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
 }

@@ -11,8 +11,10 @@ struct Table {
     std::vector<uint32_t> free;
 };
 Table& Objects() {
-    static Table table;
-    return table;
+    // Never destroyed: objects still alive at exit are torn down by other statics' destructors,
+    // which may run after this one would have.
+    static Table* table = new Table;
+    return *table;
 }
 }  // namespace
 

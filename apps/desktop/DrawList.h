@@ -1,0 +1,64 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace lotbreak {
+
+// One frame's drawing as triangle batches in window pixels (origin top left). Building the list is
+// cheap; the window only rasterises and presents when its hash differs from the last frame's, which
+// keeps an idle screen nearly free.
+class DrawList {
+  public:
+    void Clear();
+    // Limits the following drawing to a rectangle (null: the whole window).
+    void SetClip(const SDL_Rect* rect);
+    const SDL_Rect* clip() const { return clipOn_ ? &clip_ : nullptr; }
+
+    void Triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                   int indexCount);
+    // A convex polygon as a fan from its first point.
+    void Polygon(const SDL_FPoint* points, int count, SDL_Color color);
+    void Rect(float x, float y, float w, float h, SDL_Color color);
+    // A rectangle with a top and a bottom colour.
+    void Gradient(float x, float y, float w, float h, SDL_Color top, SDL_Color bottom);
+    void RotatedRect(float cx, float cy, float w, float h, float angleRad, SDL_Color color);
+    void RoundedRect(float x, float y, float w, float h, float radius, SDL_Color top, SDL_Color bottom);
+    void Circle(float cx, float cy, float r, SDL_Color color, int segments = 0);
+    void Ellipse(float cx, float cy, float rx, float ry, float angleRad, SDL_Color color);
+    void Ring(float cx, float cy, float r, float thickness, SDL_Color color);
+    // A pie from the top, clockwise, over `fraction` of the turn.
+    void Pie(float cx, float cy, float rx, float ry, float fraction, SDL_Color color);
+    void Line(float x0, float y0, float x1, float y1, float thickness, SDL_Color color);
+    // A textured quad; `corners` go clockwise from the top left.
+    void Texture(SDL_Texture* texture, const SDL_FPoint corners[4], SDL_Color tint,
+                 SDL_FRect uv = {0, 0, 1, 1});
+    void Texture(SDL_Texture* texture, float x, float y, float w, float h, SDL_Color tint);
+
+    uint64_t Hash() const;
+    void Flush(SDL_Renderer* renderer) const;
+    size_t batchCount() const { return batches_.size(); }
+
+  private:
+    struct Batch {
+        SDL_Texture* texture;
+        bool clipOn;
+        SDL_Rect clip;
+        int firstVertex, vertexCount, firstIndex, indexCount;
+    };
+    Batch& BatchFor(SDL_Texture* texture);
+
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Batch> batches_;
+    bool clipOn_ = false;
+    SDL_Rect clip_{};
+};
+
+// Colour helpers shared by the drawing classes.
+SDL_Color Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255);
+SDL_Color Shade(SDL_Color c, float factor);  // < 1 darker, > 1 lighter
+SDL_Color WithAlpha(SDL_Color c, float alpha);
+
+}  // namespace lotbreak

@@ -1,0 +1,98 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "apps/desktop/DrawList.h"
+
+namespace lotbreak {
+
+// Pictures without art files: sprites drawn procedurally from their name, icons from Noto Color Emoji
+// glyphs, and text in DejaVu Sans.
+//
+// A sprite name is read by its words (camelCase, '_' or '-' separated, case ignored):
+//  - an icon word draws that emoji: coin, star, trophy/league, gift/chest, lock, hint/bulb,
+//    helicopter, skull/skeleton/boss, car, signal/traffic, pedestrian/walker, flag/finish/race,
+//    sound (with on/off), vibration (with on/off), settings/gear, home, shop/store, wheel/spin,
+//    calendar/daily, quest, video/rewarded/ad, play, hand/pointer, heart, clock/timer, check,
+//    close/cross, back, info, crown, medal; a name that is itself an emoji draws it;
+//  - a shape word picks the shape: button (raised, with a lip), panel/popup/card/dialog (large
+//    rounded panel with a shadow), bg/background/overlay/rect/solid (plain), circle/dot/badge,
+//    pill/bar/track/progress, ring/outline, glow; anything else is a rounded rectangle;
+//  - a colour word gives the base colour (green, red, blue, yellow/gold, orange, purple, pink,
+//    grey/gray, black, white, dark, teal), multiplied by the Image's colour.
+class SpriteAtlas {
+  public:
+    struct TextPiece {
+        SDL_Texture* texture;
+        float x, y, w, h;
+        bool tinted;  // text takes the label's colour; emoji keep theirs
+    };
+    struct TextBlock {
+        std::vector<TextPiece> pieces;
+        int w = 0, h = 0;
+    };
+
+    SpriteAtlas() = default;
+    ~SpriteAtlas();
+    SpriteAtlas(const SpriteAtlas&) = delete;
+    SpriteAtlas& operator=(const SpriteAtlas&) = delete;
+
+    void SetRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+
+    // Text of `px` pixels; lines longer than `wrapWidth` (> 0) are wrapped.
+    const TextBlock& Text(const std::string& text, int px, bool bold, int wrapWidth = 0);
+    // An emoji glyph rendered once at the font's bitmap size; null when the font lacks it.
+    SDL_Texture* Emoji(const std::string& utf8, int* w = nullptr, int* h = nullptr);
+
+    // Draws sprite `name` into `rect` (window pixels); `unit` is pixels per reference unit.
+    // fillMethod: 0 none, 1 horizontal, 2 vertical, 3 radial (from the top, clockwise).
+    void DrawSprite(DrawList& list, const std::string& name, SDL_FRect rect, SDL_Color tint, float unit,
+                    float fill = 1, int fillMethod = 0, bool pressed = false);
+    // Draws an emoji fitted into a rectangle, keeping its aspect.
+    void DrawEmoji(DrawList& list, const std::string& utf8, SDL_FRect rect, SDL_Color tint = {255, 255, 255, 255});
+
+    // Drops text textures not used for a while.
+    void EndFrame();
+    size_t cachedTexts() const { return texts_.size(); }
+
+    enum class Shape { Rounded, Button, Panel, Rect, Circle, Pill, Ring, Glow, Emoji };
+    struct Style {
+        Shape shape = Shape::Rounded;
+        SDL_Color base{255, 255, 255, 255};
+        std::string emoji;
+    };
+    // How a sprite name is drawn (exposed for tests).
+    static Style StyleOf(const std::string& name);
+
+  private:
+    TTF_Font* Font(int px, bool bold);
+    TTF_Font* EmojiFont();
+    void AddRuns(TextBlock& block, const std::string& text, int px, bool bold, int wrapWidth);
+    SDL_Texture* MakeTexture(SDL_Surface* surface);
+    const Style& CachedStyle(const std::string& name);
+    void DrawShape(DrawList& list, const Style& style, SDL_FRect r, SDL_Color color, float unit, bool pressed);
+
+    struct TextEntry {
+        TextBlock block;
+        uint64_t lastUsed = 0;
+    };
+    struct EmojiEntry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    SDL_Renderer* renderer_ = nullptr;
+    std::map<int, TTF_Font*> fonts_;
+    TTF_Font* emojiFont_ = nullptr;
+    bool emojiTried_ = false;
+    std::map<std::string, TextEntry> texts_;
+    std::map<std::string, EmojiEntry> emoji_;
+    std::map<std::string, Style> styles_;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace lotbreak

@@ -1,0 +1,126 @@
+#include "apps/desktop/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "apps/desktop/ParticleDrawer.h"
+#include "apps/desktop/SpriteAtlas.h"
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/ParticleEffect.h"
+#include "engine/ScrollRect.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+namespace lotbreak {
+namespace {
+SDL_Color ToSdl(const engine::Color& c) {
+    auto ch = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+    return SDL_Color{ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+// An animator that is in a named state or has a parameter set draws its element breathing.
+bool Animated(const engine::Animator* a) {
+    if (!a || !a->enabled()) return false;
+    for (const auto& [name, on] : a->parameters())
+        if (on) return true;
+    std::string s = a->state;
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return !s.empty() && s != "idle" && s != "default" && s != "none" && s != "off";
+}
+
+SDL_Rect ToInt(const SDL_FRect& r) {
+    int x0 = static_cast<int>(std::floor(r.x)), y0 = static_cast<int>(std::floor(r.y));
+    int x1 = static_cast<int>(std::ceil(r.x + r.w)), y1 = static_cast<int>(std::ceil(r.y + r.h));
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+SDL_FRect UiRenderer::ToPixels(const engine::Rect& r, int height) {
+    engine::Vec2 a = engine::Canvas::ReferenceToScreen({r.x, r.y});
+    engine::Vec2 b = engine::Canvas::ReferenceToScreen({r.x + r.width, r.y + r.height});
+    return SDL_FRect{a.x, height - b.y, b.x - a.x, b.y - a.y};
+}
+
+void UiRenderer::Draw(DrawList& list, int width, int height) {
+    width_ = width;
+    height_ = height;
+    unit_ = engine::Canvas::ScaleFactor();
+    std::vector<std::pair<int, engine::GameObject*>> canvases;
+    for (engine::GameObject* g : engine::World::Objects())
+        if (auto* c = g->GetComponent<engine::Canvas>();
+            c && g->activeInHierarchy() && !g->isDestroyed() && !g->transform()->parent())
+            canvases.emplace_back(c->sortingOrder, g);
+    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [order, g] : canvases) DrawObject(list, g, 1);
+    list.SetClip(nullptr);
+}
+
+void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse) {
+    if (!g->activeInHierarchy() || g->isDestroyed()) return;
+    auto* rt = g->GetComponent<engine::RectTransform>();
+    const SDL_Rect* oldClip = list.clip();
+    SDL_Rect savedClip = oldClip ? *oldClip : SDL_Rect{};
+    bool clipped = false;
+    if (rt) {
+        SDL_FRect r = ToPixels(rt->CanvasRect(), height_);
+        if (Animated(g->GetComponent<engine::Animator>())) {
+            pulse *= 1 + 0.04f * std::sin(static_cast<float>(engine::Time::unscaledTime) * 5);
+        }
+        if (pulse != 1) {
+            float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+            r = SDL_FRect{cx - r.w * pulse / 2, cy - r.h * pulse / 2, r.w * pulse, r.h * pulse};
+        }
+        auto* button = g->GetComponent<engine::Button>();
+        bool disabled = button && button->enabled() && !button->interactable;
+        bool pressed = button && button == pressed_ && !disabled;
+        if (auto* img = g->GetComponent<engine::Image>(); img && img->enabled()) {
+            SDL_Color c = ToSdl(img->color);
+            if (disabled) {
+                uint8_t grey = static_cast<uint8_t>((c.r * 30 + c.g * 59 + c.b * 11) / 100);
+                c = Shade(SDL_Color{grey, grey, grey, c.a}, 0.8f);
+            }
+            if (pressed) c = Shade(c, 0.86f);
+            int method = static_cast<int>(img->fillMethod);
+            atlas_.DrawSprite(list, img->sprite, r, c, unit_, img->fillAmount, method, pressed);
+        }
+        if (auto* text = g->GetComponent<engine::Text>(); text && text->enabled() && !text->text.empty()) {
+            int px = std::max(6, static_cast<int>(std::lround(text->fontSize * unit_)));
+            int wrap = std::max(1, static_cast<int>(r.w));
+            const SpriteAtlas::TextBlock& block = atlas_.Text(text->text, px, text->bold, wrap);
+            int a = static_cast<int>(text->alignment);
+            int col = a % 3, row = a / 3;
+            float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - block.w) / 2 : r.x + r.w - block.w;
+            float y = row == 0 ? r.y : row == 1 ? r.y + (r.h - block.h) / 2 : r.y + r.h - block.h;
+            x = std::round(x);
+            y = std::round(y);
+            SDL_Color c = ToSdl(text->color);
+            if (disabled) c = WithAlpha(c, 0.6f);
+            for (const auto& piece : block.pieces)
+                list.Texture(piece.texture, x + piece.x, y + piece.y, piece.w, piece.h,
+                             piece.tinted ? c : SDL_Color{255, 255, 255, c.a});
+        }
+        if (auto* fx = g->GetComponent<engine::ParticleEffect>(); fx && fx->enabled()) {
+            // UI effects spread over the whole canvas (confetti) or burst at the element.
+            engine::Rect canvas{0, 0, engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight};
+            SDL_FRect area = ToPixels(canvas, height_);
+            ParticleDrawer::Draw(list, *fx, r.x + r.w / 2, r.y + r.h / 2, 100 * unit_, area);
+        }
+        if (auto* scroll = g->GetComponent<engine::ScrollRect>(); scroll && scroll->enabled()) {
+            SDL_Rect c = ToInt(r);
+            if (oldClip) SDL_IntersectRect(&c, oldClip, &c);
+            list.SetClip(&c);
+            clipped = true;
+        }
+    }
+    for (engine::Transform* child : g->transform()->children()) DrawObject(list, child->gameObject(), pulse);
+    if (clipped) list.SetClip(oldClip ? &savedClip : nullptr);
+}
+
+}  // namespace lotbreak

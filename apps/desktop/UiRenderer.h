@@ -1,0 +1,41 @@
+#pragma once
+#include <SDL.h>
+
+#include "apps/desktop/DrawList.h"
+#include "engine/Math.h"
+#include "engine/RectTransform.h"
+
+namespace engine {
+class GameObject;
+class Button;
+}  // namespace engine
+
+namespace lotbreak {
+
+class SpriteAtlas;
+
+// Draws every active UI tree (objects under a Canvas, in sorting order, children after parents)
+// from the engine's UI state: images with their sprites, colours and fills; texts; buttons with
+// pressed and disabled looks; scroll views clipped to their rectangle; animator states as a gentle
+// pulse; UI particle effects such as confetti.
+class UiRenderer {
+  public:
+    explicit UiRenderer(SpriteAtlas& atlas) : atlas_(atlas) {}
+
+    void Draw(DrawList& list, int width, int height);
+    // The button the pointer holds down (drawn pressed), or null.
+    void SetPressed(engine::Button* button) { pressed_ = button; }
+
+    // Canvas rectangle (reference units, y up) -> window pixels (y down).
+    static SDL_FRect ToPixels(const engine::Rect& r, int height);
+
+  private:
+    void DrawObject(DrawList& list, engine::GameObject* g, float pulse);
+
+    SpriteAtlas& atlas_;
+    engine::Button* pressed_ = nullptr;
+    int width_ = 0, height_ = 0;
+    float unit_ = 0.5f;
+};
+
+}  // namespace lotbreak

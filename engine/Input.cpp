@@ -9,6 +9,7 @@
 #include "engine/Physics.h"
 #include "engine/ProcessState.h"
 #include "engine/RectTransform.h"
+#include "engine/ScrollRect.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 
@@ -37,6 +38,9 @@ void HitTest(GameObject* g, const Vec2& p, GameObject*& top) {
         if (auto* txt = g->GetComponent<Text>(); txt && txt->enabled() && txt->raycastTarget) target = true;
         if (auto* btn = g->GetComponent<Button>(); btn && btn->enabled()) target = true;
         if (target && rt->CanvasRect().Contains(p)) top = g;
+        // A scroll view's content outside its rectangle is clipped away on screen, so it takes no tap.
+        if (auto* s = g->GetComponent<ScrollRect>(); s && s->enabled() && !rt->CanvasRect().Contains(p))
+            return;
     }
     for (Transform* child : g->transform()->children()) HitTest(child->gameObject(), p, top);
 }

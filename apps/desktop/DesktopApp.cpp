@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "apps/desktop/Window.h"
+#include "apps/sim/ScriptRunner.h"
 #include "engine/Audio.h"
 #include "engine/Content.h"
 #include "engine/Engine.h"
@@ -17,12 +18,7 @@
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
-#ifdef LOTBREAK_HAS_SDK
 #include "sdk/Steering.h"
-#endif
-#ifdef LOTBREAK_HAS_RUNNER
-#include "apps/sim/ScriptRunner.h"
-#endif
 
 namespace lotbreak {
 namespace {
@@ -81,19 +77,17 @@ bool DesktopApp::Setup(std::string& error) {
     engine::Platform::Set(&platform_);
     platform_.networkReachable = !options_.offline;
     if (options_.script.empty()) {
-        uint64_t seed = options_.seed ? *options_.seed
-                                      : static_cast<uint64_t>(Clock::now().time_since_epoch().count());
+        uint64_t seed =
+            options_.seed ? *options_.seed : static_cast<uint64_t>(Clock::now().time_since_epoch().count());
         engine::Random::Seed(seed);
         engine::Log::Debug("Random seed " + std::to_string(seed));
     }
-#ifdef LOTBREAK_HAS_SDK
     sdk::Steering& steering = sdk::Steering::Current();
     if (!options_.remote.empty()) steering.remoteFile = std::filesystem::absolute(options_.remote).string();
     if (options_.offline) steering.online = false;
     if (options_.adsFill) steering.fill = *options_.adsFill;
     // The player closes ads in the window; scripts keep the stand-ins' timed close.
     if (options_.script.empty()) steering.autoCloseAds = false;
-#endif
     if (audio_.Open()) engine::Audio::SetBackend(&audio_);
     return true;
 }
@@ -183,7 +177,6 @@ int DesktopApp::Screenshot(Window& window) {
 }
 
 int DesktopApp::Script(Window& window) {
-#ifdef LOTBREAK_HAS_RUNNER
     ScriptRunner runner(std::cout, std::cerr);
     if (options_.seed) runner.SetSeed(*options_.seed);
     auto lastDraw = Clock::now() - std::chrono::seconds(1);
@@ -206,11 +199,6 @@ int DesktopApp::Script(Window& window) {
     };
     int code = runner.RunFile(options_.script);
     return code == 0 && shotFailed ? 2 : code;
-#else
-    (void)window;
-    std::cerr << "lotbreak: error: this build has no script runner\n";
-    return 2;
-#endif
 }
 
 }  // namespace lotbreak

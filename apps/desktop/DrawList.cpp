@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace lotbreak {
 namespace {
@@ -15,6 +16,12 @@ uint64_t Mix(uint64_t h, const void* data, size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
     return h;
+}
+
+SDL_Color Lerp(SDL_Color a, SDL_Color b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    auto l = [t](uint8_t x, uint8_t y) { return static_cast<uint8_t>(x + (y - x) * t + 0.5f); };
+    return SDL_Color{l(a.r, b.r), l(a.g, b.g), l(a.b, b.b), l(a.a, b.a)};
 }
 
 int Segments(float r) {
@@ -42,7 +49,8 @@ SDL_Color WithAlpha(SDL_Color c, float alpha) {
 void DrawList::Clear() {
     vertices_.clear();
     indices_.clear();
-    batches_.clear();
+    rects_.clear();
+    cmds_.clear();
     clipOn_ = false;
 }
 
@@ -51,27 +59,46 @@ void DrawList::SetClip(const SDL_Rect* rect) {
     if (rect) clip_ = *rect;
 }
 
-DrawList::Batch& DrawList::BatchFor(SDL_Texture* texture) {
-    if (!batches_.empty()) {
-        Batch& b = batches_.back();
-        bool sameClip = b.clipOn == clipOn_ &&
-                        (!clipOn_ || (b.clip.x == clip_.x && b.clip.y == clip_.y && b.clip.w == clip_.w &&
-                                      b.clip.h == clip_.h));
-        if (b.texture == texture && sameClip) return b;
+DrawList::Cmd& DrawList::Open(Kind kind, SDL_Texture* texture, SDL_Color color) {
+    // Geometry batches carry their opacity in the colour's alpha (255: every vertex opaque).
+    if (kind != Kind::Copy && !cmds_.empty()) {
+        Cmd& b = cmds_.back();
+        bool sameClip = b.clipOn == clipOn_ && (!clipOn_ || (b.clip.x == clip_.x && b.clip.y == clip_.y &&
+                                                             b.clip.w == clip_.w && b.clip.h == clip_.h));
+        bool sameColor =
+            (kind == Kind::Geometry && b.color.a == color.a) ||
+            (b.color.r == color.r && b.color.g == color.g && b.color.b == color.b && b.color.a == color.a);
+        if (b.kind == kind && b.texture == texture && sameClip && sameColor) return b;
     }
-    batches_.push_back(Batch{texture, clipOn_, clip_, static_cast<int>(vertices_.size()), 0,
-                             static_cast<int>(indices_.size()), 0});
-    return batches_.back();
+    Cmd cmd{};
+    cmd.kind = kind;
+    cmd.clipOn = clipOn_;
+    cmd.clip = clip_;
+    cmd.texture = texture;
+    cmd.color = color;
+    cmd.first = kind == Kind::Fill ? static_cast<int>(rects_.size()) : static_cast<int>(vertices_.size());
+    cmd.firstIndex = static_cast<int>(indices_.size());
+    cmds_.push_back(cmd);
+    return cmds_.back();
+}
+
+void DrawList::Fill(float x, float y, float w, float h, SDL_Color color) {
+    if (w <= 0 || h <= 0 || color.a == 0) return;
+    Cmd& c = Open(Kind::Fill, nullptr, color);
+    rects_.push_back(SDL_FRect{x, y, w, h});
+    c.count++;
 }
 
 void DrawList::Triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
                          int indexCount) {
     if (count <= 0 || indexCount <= 0) return;
-    Batch& b = BatchFor(texture);
-    int base = b.vertexCount;
+    bool opaque = !texture;
+    for (int i = 0; i < count && opaque; ++i) opaque = vertices[i].color.a == 255;
+    Cmd& b = Open(Kind::Geometry, texture, SDL_Color{0, 0, 0, static_cast<uint8_t>(opaque ? 255 : 0)});
+    int base = b.count;
     vertices_.insert(vertices_.end(), vertices, vertices + count);
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
-    b.vertexCount += count;
+    b.count += count;
     b.indexCount += indexCount;
 }
 
@@ -86,14 +113,18 @@ void DrawList::Polygon(const SDL_FPoint* points, int count, SDL_Color color) {
 }
 
 void DrawList::Rect(float x, float y, float w, float h, SDL_Color color) {
-    Gradient(x, y, w, h, color, color);
+    Fill(x, y, w, h, color);
 }
 
 void DrawList::Gradient(float x, float y, float w, float h, SDL_Color top, SDL_Color bottom) {
     if (w <= 0 || h <= 0 || (top.a == 0 && bottom.a == 0)) return;
-    SDL_Vertex v[4] = {V(x, y, top), V(x + w, y, top), V(x + w, y + h, bottom), V(x, y + h, bottom)};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    Triangles(nullptr, v, 4, idx, 6);
+    if (std::memcmp(&top, &bottom, sizeof top) == 0) return Fill(x, y, w, h, top);
+    // Bands of a few pixels: smooth enough, and cheap for any rasteriser.
+    const float band = 4;
+    for (float yy = y; yy < y + h; yy += band) {
+        float bh = std::min(band, y + h - yy);
+        Fill(x, yy, w, bh, Lerp(top, bottom, (yy + bh / 2 - y) / h));
+    }
 }
 
 void DrawList::RotatedRect(float cx, float cy, float w, float h, float a, SDL_Color color) {
@@ -107,31 +138,27 @@ void DrawList::RoundedRect(float x, float y, float w, float h, float radius, SDL
                            SDL_Color bottom) {
     if (w <= 0 || h <= 0) return;
     radius = std::clamp(radius, 0.0f, std::min(w, h) / 2);
-    if (radius < 1) return Gradient(x, y, w, h, top, bottom);
-    const int seg = std::clamp(static_cast<int>(radius / 3), 3, 10);
-    std::vector<SDL_Vertex> v;
-    v.reserve(4 * (seg + 1) + 1);
-    auto colorAt = [&](float py) {
-        float t = std::clamp((py - y) / h, 0.0f, 1.0f);
-        auto lerp = [t](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a + (b - a) * t); };
-        return SDL_Color{lerp(top.r, bottom.r), lerp(top.g, bottom.g), lerp(top.b, bottom.b),
-                         lerp(top.a, bottom.a)};
+    if (radius < 1.5f) return Gradient(x, y, w, h, top, bottom);
+    // The corners as one-pixel rows, the middle as bands.
+    auto rows = [&](float from, float to, bool upper) {
+        for (float yy = from; yy < to; yy += 1) {
+            float rh = std::min(1.0f, to - yy);
+            float dy = upper ? radius - (yy + rh / 2 - y) : (yy + rh / 2) - (y + h - radius);
+            float inset = radius - std::sqrt(std::max(0.0f, radius * radius - dy * dy));
+            Fill(x + inset, yy, w - 2 * inset, rh, Lerp(top, bottom, (yy + rh / 2 - y) / h));
+        }
     };
-    v.push_back(V(x + w / 2, y + h / 2, colorAt(y + h / 2)));
-    const float cxs[4] = {x + w - radius, x + w - radius, x + radius, x + radius};
-    const float cys[4] = {y + radius, y + h - radius, y + h - radius, y + radius};
-    for (int corner = 0; corner < 4; ++corner) {
-        float start = -kPi / 2 + corner * kPi / 2;
-        for (int i = 0; i <= seg; ++i) {
-            float a = start + (kPi / 2) * i / seg;
-            float px = cxs[corner] + std::cos(a) * radius, py = cys[corner] + std::sin(a) * radius;
-            v.push_back(V(px, py, colorAt(py)));
+    rows(y, y + radius, true);
+    if (std::memcmp(&top, &bottom, sizeof top) == 0) {
+        Fill(x, y + radius, w, h - 2 * radius, top);
+    } else {
+        const float band = 4;
+        for (float yy = y + radius; yy < y + h - radius; yy += band) {
+            float bh = std::min(band, y + h - radius - yy);
+            Fill(x, yy, w, bh, Lerp(top, bottom, (yy + bh / 2 - y) / h));
         }
     }
-    std::vector<int> idx;
-    int n = static_cast<int>(v.size()) - 1;
-    for (int i = 0; i < n; ++i) idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
-    Triangles(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    rows(y + h - radius, y + h, false);
 }
 
 void DrawList::Circle(float cx, float cy, float r, SDL_Color color, int segments) {
@@ -141,6 +168,17 @@ void DrawList::Circle(float cx, float cy, float r, SDL_Color color, int segments
 
 void DrawList::Ellipse(float cx, float cy, float rx, float ry, float angle, SDL_Color color) {
     if (rx <= 0 || ry <= 0 || color.a == 0) return;
+    if (std::fabs(std::sin(angle)) < 1e-4f || rx == ry) {
+        if (std::fabs(std::sin(angle)) > 0.5f) std::swap(rx, ry);
+        if (ry < 0.75f) return Fill(cx - rx, cy - ry, 2 * rx, 2 * ry, color);
+        for (float yy = cy - ry; yy < cy + ry; yy += 1) {
+            float rh = std::min(1.0f, cy + ry - yy);
+            float dy = (yy + rh / 2 - cy) / ry;
+            float hw = rx * std::sqrt(std::max(0.0f, 1 - dy * dy));
+            Fill(cx - hw, yy, 2 * hw, rh, color);
+        }
+        return;
+    }
     const int n = Segments(std::max(rx, ry));
     float c = std::cos(angle), s = std::sin(angle);
     std::vector<SDL_Vertex> v;
@@ -195,6 +233,12 @@ void DrawList::Line(float x0, float y0, float x1, float y1, float t, SDL_Color c
 
 void DrawList::Texture(SDL_Texture* texture, const SDL_FPoint corners[4], SDL_Color tint, SDL_FRect uv) {
     if (!texture || tint.a == 0) return;
+    bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y &&
+                   corners[0].x == corners[3].x && corners[1].x == corners[2].x &&
+                   corners[1].x > corners[0].x && corners[3].y > corners[0].y;
+    if (upright && uv.x == 0 && uv.y == 0 && uv.w == 1 && uv.h == 1)
+        return Texture(texture, corners[0].x, corners[0].y, corners[1].x - corners[0].x,
+                       corners[3].y - corners[0].y, tint);
     SDL_Vertex v[4] = {V(corners[0].x, corners[0].y, tint, uv.x, uv.y),
                        V(corners[1].x, corners[1].y, tint, uv.x + uv.w, uv.y),
                        V(corners[2].x, corners[2].y, tint, uv.x + uv.w, uv.y + uv.h),
@@ -204,27 +248,51 @@ void DrawList::Texture(SDL_Texture* texture, const SDL_FPoint corners[4], SDL_Co
 }
 
 void DrawList::Texture(SDL_Texture* texture, float x, float y, float w, float h, SDL_Color tint) {
-    SDL_FPoint c[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-    Texture(texture, c, tint);
+    if (!texture || tint.a == 0 || w <= 0 || h <= 0) return;
+    Cmd& c = Open(Kind::Copy, texture, tint);
+    c.dest = SDL_FRect{x, y, w, h};
 }
 
 uint64_t DrawList::Hash() const {
     uint64_t h = 1469598103934665603ull;
     h = Mix(h, vertices_.data(), vertices_.size() * sizeof(SDL_Vertex));
     h = Mix(h, indices_.data(), indices_.size() * sizeof(int));
-    for (const Batch& b : batches_) {
-        h = Mix(h, &b.texture, sizeof(b.texture));
-        h = Mix(h, &b.clipOn, sizeof(b.clipOn));
-        if (b.clipOn) h = Mix(h, &b.clip, sizeof(b.clip));
+    h = Mix(h, rects_.data(), rects_.size() * sizeof(SDL_FRect));
+    for (const Cmd& c : cmds_) {
+        h = Mix(h, &c.kind, sizeof c.kind);
+        h = Mix(h, &c.texture, sizeof c.texture);
+        h = Mix(h, &c.color, sizeof c.color);
+        h = Mix(h, &c.count, sizeof c.count);
+        h = Mix(h, &c.clipOn, sizeof c.clipOn);
+        if (c.clipOn) h = Mix(h, &c.clip, sizeof c.clip);
+        if (c.kind == Kind::Copy) h = Mix(h, &c.dest, sizeof c.dest);
     }
     return h;
 }
 
 void DrawList::Flush(SDL_Renderer* renderer) const {
-    for (const Batch& b : batches_) {
-        SDL_RenderSetClipRect(renderer, b.clipOn ? &b.clip : nullptr);
-        SDL_RenderGeometry(renderer, b.texture, vertices_.data() + b.firstVertex, b.vertexCount,
-                           indices_.data() + b.firstIndex, b.indexCount);
+    for (const Cmd& c : cmds_) {
+        SDL_RenderSetClipRect(renderer, c.clipOn ? &c.clip : nullptr);
+        switch (c.kind) {
+            case Kind::Geometry:
+                SDL_SetRenderDrawBlendMode(renderer,
+                                           c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_RenderGeometry(renderer, c.texture, vertices_.data() + c.first, c.count,
+                                   indices_.data() + c.firstIndex, c.indexCount);
+                break;
+            case Kind::Fill:
+                // Opaque fills skip blending: software rasterisers then just store pixels.
+                SDL_SetRenderDrawBlendMode(renderer,
+                                           c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderFillRectsF(renderer, rects_.data() + c.first, c.count);
+                break;
+            case Kind::Copy:
+                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(c.texture, c.color.a);
+                SDL_RenderCopyF(renderer, c.texture, nullptr, &c.dest);
+                break;
+        }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
 }

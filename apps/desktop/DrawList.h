@@ -6,7 +6,9 @@
 
 namespace lotbreak {
 
-// One frame's drawing as triangle batches in window pixels (origin top left). Building the list is
+// One frame's drawing in window pixels (origin top left): filled rectangles, texture copies and
+// triangle batches, in order. Upright shapes become rows of rectangles and upright pictures plain
+// copies, which software rasterisers draw far faster than large triangles. Building the list is
 // cheap; the window only rasterises and presents when its hash differs from the last frame's, which
 // keeps an idle screen nearly free.
 class DrawList {
@@ -38,20 +40,27 @@ class DrawList {
 
     uint64_t Hash() const;
     void Flush(SDL_Renderer* renderer) const;
-    size_t batchCount() const { return batches_.size(); }
+    size_t commandCount() const { return cmds_.size(); }
 
   private:
-    struct Batch {
-        SDL_Texture* texture;
+    enum class Kind : uint8_t { Geometry, Fill, Copy };
+    struct Cmd {
+        Kind kind;
         bool clipOn;
+        SDL_Color color;  // fills and copies
         SDL_Rect clip;
-        int firstVertex, vertexCount, firstIndex, indexCount;
+        SDL_Texture* texture;
+        int first, count;            // vertices (geometry) or rectangles (fills)
+        int firstIndex, indexCount;  // geometry
+        SDL_FRect dest;              // copies
     };
-    Batch& BatchFor(SDL_Texture* texture);
+    Cmd& Open(Kind kind, SDL_Texture* texture, SDL_Color color);
+    void Fill(float x, float y, float w, float h, SDL_Color color);
 
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    std::vector<Batch> batches_;
+    std::vector<SDL_FRect> rects_;
+    std::vector<Cmd> cmds_;
     bool clipOn_ = false;
     SDL_Rect clip_{};
 };

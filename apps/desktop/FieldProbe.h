@@ -2,8 +2,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Reflection.h"
@@ -20,7 +20,7 @@ class FieldProbe : public engine::FieldVisitor {
     explicit FieldProbe(engine::Component* component, std::initializer_list<const char*> wanted = {});
 
     bool Has(const std::string& name) const;
-    int Int(const std::string& name, int fallback = 0) const;      // ints, enums, bools
+    int Int(const std::string& name, int fallback = 0) const;        // ints, enums, bools
     float Float(const std::string& name, float fallback = 0) const;  // floats, doubles, ints
     bool Bool(const std::string& name, bool fallback = false) const;
     engine::Vec3 Vec3(const std::string& name, engine::Vec3 fallback = engine::Vec3(0)) const;
@@ -28,19 +28,25 @@ class FieldProbe : public engine::FieldVisitor {
     engine::GameObject* Object(const std::string& name) const;
 
     void Field(const char* name, int& v) override {
-        if (Wanted(name)) numbers_[name] = v; }
+        if (Wanted(name)) numbers_[name] = v;
+    }
     void Field(const char* name, int64_t& v) override {
-        if (Wanted(name)) numbers_[name] = static_cast<double>(v); }
+        if (Wanted(name)) numbers_[name] = static_cast<double>(v);
+    }
     void Field(const char* name, float& v) override {
-        if (Wanted(name)) numbers_[name] = v; }
+        if (Wanted(name)) numbers_[name] = v;
+    }
     void Field(const char* name, double& v) override {
-        if (Wanted(name)) numbers_[name] = v; }
+        if (Wanted(name)) numbers_[name] = v;
+    }
     void Field(const char* name, bool& v) override {
-        if (Wanted(name)) numbers_[name] = v ? 1 : 0; }
+        if (Wanted(name)) numbers_[name] = v ? 1 : 0;
+    }
     void Field(const char*, std::string&) override {}
     void Field(const char*, engine::Vec2&) override {}
     void Field(const char* name, engine::Vec3& v) override {
-        if (Wanted(name)) vectors_[name] = v; }
+        if (Wanted(name)) vectors_[name] = v;
+    }
     void Field(const char*, engine::Quat&) override {}
     void Field(const char*, engine::Color&) override {}
     void Field(const char*, engine::PrefabRef&) override {}
@@ -49,7 +55,8 @@ class FieldProbe : public engine::FieldVisitor {
     void Field(const char*, std::vector<std::string>&) override {}
     void Field(const char*, std::vector<engine::Vec3>&) override {}
     void EnumField(const char* name, int& v, const std::vector<std::string>&) override {
-        if (Wanted(name)) numbers_[name] = v; }
+        if (Wanted(name)) numbers_[name] = v;
+    }
     void RefField(const char* name, engine::RefBase& ref, const engine::RefTarget&) override;
     void RefListField(const char*, const engine::RefListAccess&, const engine::RefTarget&) override {}
     void ObjectList(const char*, const std::function<size_t()>&, const std::function<void(size_t)>&,

@@ -37,15 +37,18 @@ void TopTarget(engine::GameObject* g, const engine::Vec2& p, engine::GameObject*
     if (auto* rt = g->GetComponent<engine::RectTransform>()) {
         bool inside = rt->CanvasRect().Contains(p);
         bool target = false;
-        if (auto* img = g->GetComponent<engine::Image>(); img && img->enabled() && img->raycastTarget) target = true;
-        if (auto* txt = g->GetComponent<engine::Text>(); txt && txt->enabled() && txt->raycastTarget) target = true;
+        if (auto* img = g->GetComponent<engine::Image>(); img && img->enabled() && img->raycastTarget)
+            target = true;
+        if (auto* txt = g->GetComponent<engine::Text>(); txt && txt->enabled() && txt->raycastTarget)
+            target = true;
         if (auto* btn = g->GetComponent<engine::Button>(); btn && btn->enabled()) target = true;
         if (inside && target) top = g;
         if (auto* s = g->GetComponent<engine::ScrollRect>(); s && s->enabled() && inside) scroll = s;
         // Children of a scroll view outside its rectangle are clipped away, so they take nothing.
         if (!inside && g->GetComponent<engine::ScrollRect>()) return;
     }
-    for (engine::Transform* child : g->transform()->children()) TopTarget(child->gameObject(), p, top, scroll);
+    for (engine::Transform* child : g->transform()->children())
+        TopTarget(child->gameObject(), p, top, scroll);
 }
 
 void Targets(const engine::Vec2& screen, engine::GameObject*& top, engine::ScrollRect*& scroll) {
@@ -158,8 +161,8 @@ bool InputMapper::Handle(const SDL_Event& e, int h) {
             return true;
         case SDL_MOUSEWHEEL:
             if (overlay_ && overlay_->Visible()) return false;
-            if (auto* s = ScrollViewAt(ToScreen(static_cast<float>(e.wheel.mouseX),
-                                                static_cast<float>(e.wheel.mouseY), h))) {
+            if (auto* s = ScrollViewAt(
+                    ToScreen(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY), h))) {
                 s->Drag(-e.wheel.preciseY * 120);
                 return true;
             }

@@ -12,7 +12,8 @@ constexpr float kTau = 6.2831853f;
 
 // A stable pseudo-random value in [0, 1) for particle i of a play.
 float Noise(unsigned seed, int i, int channel) {
-    unsigned h = seed * 2654435761u ^ (static_cast<unsigned>(i) * 40503u + static_cast<unsigned>(channel) * 97u);
+    unsigned h =
+        seed * 2654435761u ^ (static_cast<unsigned>(i) * 40503u + static_cast<unsigned>(channel) * 97u);
     h ^= h >> 15;
     h *= 2246822519u;
     h ^= h >> 13;
@@ -22,8 +23,8 @@ float Noise(unsigned seed, int i, int channel) {
 }
 }  // namespace
 
-void ParticleDrawer::Draw(DrawList& list, const engine::ParticleEffect& effect, float cx, float cy, float unit,
-                          const SDL_FRect& area) {
+void ParticleDrawer::Draw(DrawList& list, const engine::ParticleEffect& effect, float cx, float cy,
+                          float unit, const SDL_FRect& area) {
     if (!effect.isPlaying()) return;
     float life = std::max(0.05f, effect.duration);
     float t = static_cast<float>(engine::Time::time - effect.startedAt());
@@ -39,7 +40,8 @@ void ParticleDrawer::Draw(DrawList& list, const engine::ParticleEffect& effect, 
     }
 }
 
-void ParticleDrawer::Smoke(DrawList& list, float t, float life, unsigned seed, float cx, float cy, float unit) {
+void ParticleDrawer::Smoke(DrawList& list, float t, float life, unsigned seed, float cx, float cy,
+                           float unit) {
     const int n = 12;
     for (int i = 0; i < n; ++i) {
         float delay = Noise(seed, i, 0) * life * 0.3f;
@@ -74,7 +76,8 @@ void ParticleDrawer::Confetti(DrawList& list, float t, float life, unsigned seed
     }
 }
 
-void ParticleDrawer::Sparks(DrawList& list, float t, float life, unsigned seed, float cx, float cy, float unit) {
+void ParticleDrawer::Sparks(DrawList& list, float t, float life, unsigned seed, float cx, float cy,
+                            float unit) {
     const int n = 16;
     float k = std::clamp(t / life, 0.0f, 1.0f);
     for (int i = 0; i < n; ++i) {

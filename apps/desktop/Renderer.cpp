@@ -133,14 +133,22 @@ void Renderer::Draw(DrawList& list, int width, int height) {
         if (!g->activeInHierarchy() || g->isDestroyed()) continue;
         if (g->GetComponent<engine::RectTransform>()) continue;  // UI
         if (auto* fx = g->GetComponent<engine::ParticleEffect>(); fx && fx->enabled()) effects_.push_back(g);
-        if (g->tag == "Vehicle") cars_.push_back(g);
-        else if (g->tag == "Traffic Signal") signals_.push_back(g);
-        else if (g->tag == "Pedestrian") walkers_.push_back(g);
-        else if (g->tag == "Ground") ground = ground ? ground : g;
-        else if (Find(g, "Helicopter")) helicopters_.push_back(g);
-        else if (Find(g, "CoinForce")) coins_.push_back(g);
-        else if (g->name.rfind("Hand", 0) == 0) hands_.push_back(g);
-        else if (Find(g, "BoxCollider")) boxes_.push_back(g);
+        if (g->tag == "Vehicle")
+            cars_.push_back(g);
+        else if (g->tag == "Traffic Signal")
+            signals_.push_back(g);
+        else if (g->tag == "Pedestrian")
+            walkers_.push_back(g);
+        else if (g->tag == "Ground")
+            ground = ground ? ground : g;
+        else if (Find(g, "Helicopter"))
+            helicopters_.push_back(g);
+        else if (Find(g, "CoinForce"))
+            coins_.push_back(g);
+        else if (g->name.rfind("Hand", 0) == 0)
+            hands_.push_back(g);
+        else if (Find(g, "BoxCollider"))
+            boxes_.push_back(g);
     }
     bool board = ground || !cars_.empty() || !signals_.empty() || !walkers_.empty();
     if (board) DrawGround(list, ground);
@@ -215,9 +223,12 @@ void Renderer::DrawBay(DrawList& list, const Pose& p, float w, float l) {
     seg(-hw, -hl, hw, -hl);
 }
 
-void Renderer::DrawArrow(DrawList& list, int type, float cx, float cy, float s, float angle, SDL_Color color) {
+void Renderer::DrawArrow(DrawList& list, int type, float cx, float cy, float s, float angle,
+                         SDL_Color color) {
     float c = std::cos(angle), sn = std::sin(angle);
-    auto P = [&](float x, float y) { return SDL_FPoint{cx + (x * c - y * sn) * s, cy + (x * sn + y * c) * s}; };
+    auto P = [&](float x, float y) {
+        return SDL_FPoint{cx + (x * c - y * sn) * s, cy + (x * sn + y * c) * s};
+    };
     const float t = 0.16f;
     auto line = [&](float x0, float y0, float x1, float y1) {
         SDL_FPoint a = P(x0, y0), b = P(x1, y1);
@@ -273,8 +284,10 @@ void Renderer::DrawCar(DrawList& list, engine::GameObject* car) {
     engine::GameObject* glow = v.Object("hintGlow");
     if (glow && glow->activeInHierarchy()) {
         float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(engine::Time::unscaledTime) * 6);
-        Box(list, p, 0, 0, w + 0.7f, l + 0.7f, 0.5f, Rgba(255, 221, 64, static_cast<uint8_t>(70 + 60 * pulse)));
-        Box(list, p, 0, 0, w + 0.36f, l + 0.36f, 0.35f, Rgba(255, 236, 120, static_cast<uint8_t>(150 + 80 * pulse)));
+        Box(list, p, 0, 0, w + 0.7f, l + 0.7f, 0.5f,
+            Rgba(255, 221, 64, static_cast<uint8_t>(70 + 60 * pulse)));
+        Box(list, p, 0, 0, w + 0.36f, l + 0.36f, 0.35f,
+            Rgba(255, 236, 120, static_cast<uint8_t>(150 + 80 * pulse)));
     }
     // Shadow, body, glass, roof, lights.
     Pose shadow = p;
@@ -284,11 +297,11 @@ void Renderer::DrawCar(DrawList& list, engine::GameObject* car) {
     Box(list, p, 0, 0, w, l, 0.24f, Shade(body, 0.72f));
     Box(list, p, 0, 0.02f, w - 0.08f, l - 0.1f, 0.2f, body);
     SDL_Color glass{36, 48, 66, 255};
-    SDL_FPoint front[4] = {p.At(-w * 0.38f, l * 0.25f), p.At(w * 0.38f, l * 0.25f), p.At(w * 0.33f, l * 0.08f),
-                           p.At(-w * 0.33f, l * 0.08f)};
+    SDL_FPoint front[4] = {p.At(-w * 0.38f, l * 0.25f), p.At(w * 0.38f, l * 0.25f),
+                           p.At(w * 0.33f, l * 0.08f), p.At(-w * 0.33f, l * 0.08f)};
     list.Polygon(front, 4, glass);
-    SDL_FPoint rear[4] = {p.At(-w * 0.33f, -l * 0.26f), p.At(w * 0.33f, -l * 0.26f), p.At(w * 0.37f, -l * 0.37f),
-                          p.At(-w * 0.37f, -l * 0.37f)};
+    SDL_FPoint rear[4] = {p.At(-w * 0.33f, -l * 0.26f), p.At(w * 0.33f, -l * 0.26f),
+                          p.At(w * 0.37f, -l * 0.37f), p.At(-w * 0.37f, -l * 0.37f)};
     list.Polygon(rear, 4, glass);
     Box(list, p, 0, -l * 0.09f, w * 0.66f, l * 0.32f, 0.12f, Shade(body, 1.12f));
     SDL_Color head{255, 246, 200, 255}, tail{200, 30, 40, 255};
@@ -309,8 +322,8 @@ void Renderer::DrawCar(DrawList& list, engine::GameObject* car) {
     if (!anySprite) show = !v.Bool("canMove");
     if (show) {
         SDL_FPoint c = p.At(0, -l * 0.09f);
-        float s = std::min(w * 0.95f, l * 0.5f) * p.unit;
-        list.Circle(c.x, c.y, s * 0.56f, Rgba(255, 255, 255, 235));
+        float s = std::min(w * 0.62f, l * 0.34f) * p.unit;
+        list.Circle(c.x, c.y, s * 0.62f, Rgba(255, 255, 255, 240));
         DrawArrow(list, type, c.x, c.y, s, p.angle, Rgba(30, 36, 48));
     }
 }
@@ -372,23 +385,31 @@ void Renderer::DrawCrossing(DrawList& list, engine::GameObject* pedestrian) {
 void Renderer::DrawPedestrian(DrawList& list, engine::GameObject* walker) {
     Pose p = PoseOf(walker);
     FieldProbe s(Find(walker, "Pedestrian"), {"canMove"});
-    static const SDL_Color shirts[] = {{14, 165, 233, 255}, {249, 115, 22, 255}, {168, 85, 247, 255},
-                                       {16, 185, 129, 255}, {244, 63, 94, 255}};
+    static const SDL_Color shirts[] = {{14, 165, 233, 255},
+                                       {249, 115, 22, 255},
+                                       {168, 85, 247, 255},
+                                       {16, 185, 129, 255},
+                                       {244, 63, 94, 255}};
     SDL_Color shirt = shirts[NameHash(walker->name) % 5];
-    float step = s.Bool("canMove", true) ? std::sin(static_cast<float>(engine::Time::time) * 9) * 0.14f : 0;
-    SDL_FPoint sh = p.At(0.06f, -0.08f);
-    list.Circle(sh.x, sh.y, 0.36f * p.unit, Rgba(0, 0, 0, 70));
-    SDL_Color shoe{30, 30, 36, 255};
-    SDL_FPoint f1 = p.At(-0.12f, step), f2 = p.At(0.12f, -step);
-    list.Ellipse(f1.x, f1.y, 0.07f * p.unit, 0.11f * p.unit, p.angle, shoe);
-    list.Ellipse(f2.x, f2.y, 0.07f * p.unit, 0.11f * p.unit, p.angle, shoe);
-    SDL_FPoint c = p.At(0, 0);
-    list.Ellipse(c.x, c.y, 0.3f * p.unit, 0.17f * p.unit, p.angle, Shade(shirt, 0.75f));
-    list.Ellipse(c.x, c.y, 0.27f * p.unit, 0.14f * p.unit, p.angle, shirt);
-    SDL_FPoint hd = p.At(0, 0.02f);
-    list.Circle(hd.x, hd.y, 0.14f * p.unit, Rgba(240, 200, 160));
-    SDL_FPoint hair = p.At(0, -0.03f);
-    list.Circle(hair.x, hair.y, 0.11f * p.unit, Rgba(70, 45, 30));
+    const SDL_Color skin{240, 196, 150, 255}, hair{64, 42, 28, 255}, shoe{30, 30, 36, 255};
+    float step = s.Bool("canMove", true) ? std::sin(static_cast<float>(engine::Time::time) * 9) * 0.16f : 0;
+    SDL_FPoint sh = p.At(0.08f, -0.1f);
+    list.Circle(sh.x, sh.y, 0.46f * p.unit, Rgba(0, 0, 0, 60));
+    // Feet swing while walking; arms swing against them.
+    for (int side = -1; side <= 1; side += 2) {
+        SDL_FPoint f = p.At(side * 0.13f, side * step + 0.02f);
+        list.Ellipse(f.x, f.y, 0.08f * p.unit, 0.13f * p.unit, p.angle, shoe);
+    }
+    Box(list, p, 0, 0, 0.74f, 0.3f, 0.15f, Shade(shirt, 0.72f));
+    Box(list, p, 0, 0.01f, 0.68f, 0.25f, 0.12f, shirt);
+    for (int side = -1; side <= 1; side += 2) {
+        SDL_FPoint hand = p.At(side * 0.4f, -side * step * 0.8f);
+        list.Circle(hand.x, hand.y, 0.08f * p.unit, skin);
+    }
+    SDL_FPoint face = p.At(0, 0.07f);
+    list.Circle(face.x, face.y, 0.17f * p.unit, skin);
+    SDL_FPoint top = p.At(0, -0.01f);
+    list.Circle(top.x, top.y, 0.16f * p.unit, hair);
 }
 
 void Renderer::DrawHelicopter(DrawList& list, engine::GameObject* heli) {
@@ -415,7 +436,8 @@ void Renderer::DrawHelicopter(DrawList& list, engine::GameObject* heli) {
     Box(list, p, 0, 0.62f, 0.5f, 0.3f, 0.15f, Rgba(180, 220, 245));
     // Rotor: follows the fan object's turn when there is one.
     float rotor = static_cast<float>(engine::Time::time) * 17;
-    std::function<engine::GameObject*(engine::GameObject*)> fan = [&](engine::GameObject* o) -> engine::GameObject* {
+    std::function<engine::GameObject*(engine::GameObject*)> fan =
+        [&](engine::GameObject* o) -> engine::GameObject* {
         for (engine::Transform* t : o->transform()->children()) {
             if (Find(t->gameObject(), "RotateHelicopterFan")) return t->gameObject();
             if (auto* f = fan(t->gameObject())) return f;

@@ -37,7 +37,7 @@ class Renderer {
 
   private:
     struct Pose {
-        float x, y, angle, unit;  // pixels, radians clockwise from up, pixels per world unit
+        float x, y, angle, unit;                  // pixels, radians clockwise from up, pixels per world unit
         SDL_FPoint At(float lx, float lz) const;  // local metres: x right, z forward
     };
     void SetView(int width, int height);

@@ -54,7 +54,8 @@ std::vector<std::string> Words(const std::string& name) {
     };
     for (size_t i = 0; i < name.size(); ++i) {
         unsigned char c = name[i];
-        if (std::isupper(c) && !cur.empty() && !std::isupper(static_cast<unsigned char>(name[i - 1]))) flush();
+        if (std::isupper(c) && !cur.empty() && !std::isupper(static_cast<unsigned char>(name[i - 1])))
+            flush();
         if (std::isalpha(c)) {
             cur += static_cast<char>(std::tolower(c));
         } else {
@@ -301,14 +302,21 @@ SpriteAtlas::Style SpriteAtlas::StyleOf(const std::string& name) {
             return s;
         }
     }
-    if (has({"button", "btn"})) s.shape = Shape::Button;
-    else if (has({"panel", "popup", "card", "dialog", "window", "frame", "screen"})) s.shape = Shape::Panel;
-    else if (has({"background", "overlay", "blocker", "fade"}) || word({"bg", "rect", "solid", "fill", "white", "black", "dim"}))
+    if (has({"button", "btn"}))
+        s.shape = Shape::Button;
+    else if (has({"panel", "popup", "card", "dialog", "window", "frame", "screen"}))
+        s.shape = Shape::Panel;
+    else if (word({"circle", "dot", "dots", "badge", "bubble", "round"}))
+        s.shape = Shape::Circle;
+    else if (has({"pill", "bar", "track", "progress", "slider", "loading"}))
+        s.shape = Shape::Pill;
+    else if (word({"ring", "outline"}))
+        s.shape = Shape::Ring;
+    else if (has({"glow", "shine", "highlight"}))
+        s.shape = Shape::Glow;
+    else if (has({"background", "overlay", "blocker", "fade"}) ||
+             word({"bg", "rect", "solid", "fill", "white", "black", "dim"}))
         s.shape = Shape::Rect;
-    else if (word({"circle", "dot", "dots", "badge", "bubble", "round"})) s.shape = Shape::Circle;
-    else if (has({"pill", "bar", "track", "progress", "slider", "loading"})) s.shape = Shape::Pill;
-    else if (word({"ring", "outline"})) s.shape = Shape::Ring;
-    else if (has({"glow", "shine", "light", "highlight"})) s.shape = Shape::Glow;
 
     struct Tone {
         const char* key;
@@ -346,7 +354,8 @@ void SpriteAtlas::DrawEmoji(DrawList& list, const std::string& utf8, SDL_FRect r
     int w = 0, h = 0;
     SDL_Texture* t = Emoji(utf8, &w, &h);
     if (!t || w <= 0 || h <= 0) {
-        list.Circle(r.x + r.w / 2, r.y + r.h / 2, std::min(r.w, r.h) * 0.4f, WithAlpha(Rgba(250, 200, 60), tint.a / 255.f));
+        list.Circle(r.x + r.w / 2, r.y + r.h / 2, std::min(r.w, r.h) * 0.4f,
+                    WithAlpha(Rgba(250, 200, 60), tint.a / 255.f));
         return;
     }
     float s = std::min(r.w / w, r.h / h);
@@ -388,27 +397,36 @@ void SpriteAtlas::DrawShape(DrawList& list, const Style& style, SDL_FRect r, SDL
             float drop = pressed ? lip * 0.7f : 0;
             list.RoundedRect(r.x, r.y + lip, r.w, r.h - lip, rad, Shade(c, 0.62f), Shade(c, 0.62f));
             list.RoundedRect(r.x, r.y + drop, r.w, r.h - lip, rad, Shade(c, 1.18f), Shade(c, 0.92f));
-            list.RoundedRect(r.x + rad * 0.5f, r.y + drop + (r.h - lip) * 0.08f, r.w - rad, (r.h - lip) * 0.22f,
-                             (r.h - lip) * 0.11f, WithAlpha(Rgba(255, 255, 255), 0.22f * c.a / 255.f),
+            list.RoundedRect(r.x + rad * 0.5f, r.y + drop + (r.h - lip) * 0.08f, r.w - rad,
+                             (r.h - lip) * 0.22f, (r.h - lip) * 0.11f,
+                             WithAlpha(Rgba(255, 255, 255), 0.22f * c.a / 255.f),
                              WithAlpha(Rgba(255, 255, 255), 0.04f * c.a / 255.f));
             break;
         }
         case Shape::Emoji:
         case Shape::Rounded:
         default:
-            list.RoundedRect(r.x, r.y, r.w, r.h, std::min(18 * unit, std::min(r.w, r.h) / 3), c, Shade(c, 0.95f));
+            list.RoundedRect(r.x, r.y, r.w, r.h, std::min(18 * unit, std::min(r.w, r.h) / 3), c,
+                             Shade(c, 0.95f));
             break;
     }
 }
 
 void SpriteAtlas::DrawSprite(DrawList& list, const std::string& name, SDL_FRect r, SDL_Color tint, float unit,
-                             float fill, int fillMethod, bool pressed) {
+                             float fill, int fillMethod, Look look) {
+    const bool pressed = look == Look::Pressed;
+    auto finish = [look](SDL_Color c) {
+        if (look == Look::Pressed) return Shade(c, 0.86f);
+        if (look != Look::Disabled) return c;
+        auto grey = static_cast<uint8_t>((c.r * 30 + c.g * 59 + c.b * 11) / 100);
+        return Shade(SDL_Color{grey, grey, grey, c.a}, 0.85f);
+    };
     if (r.w <= 0 || r.h <= 0 || tint.a == 0) return;
     const Style& style = CachedStyle(name);
     fill = std::clamp(fill, 0.0f, 1.0f);
     if (fillMethod == 3) {
         // Radial fills are pies over the sprite's box, whatever its shape.
-        SDL_Color c = style.shape == Shape::Emoji ? tint : Multiply(style.base, tint);
+        SDL_Color c = finish(style.shape == Shape::Emoji ? tint : Multiply(style.base, tint));
         list.Pie(r.x + r.w / 2, r.y + r.h / 2, r.w / 2, r.h / 2, fill, c);
         return;
     }
@@ -417,20 +435,25 @@ void SpriteAtlas::DrawSprite(DrawList& list, const std::string& name, SDL_FRect 
     bool clipped = false;
     if ((fillMethod == 1 || fillMethod == 2) && fill < 1) {
         if (fill <= 0) return;
-        SDL_Rect c = fillMethod == 1
-                         ? SDL_Rect{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
-                                    static_cast<int>(std::ceil(r.w * fill)), static_cast<int>(std::ceil(r.h)) + 1}
-                         : SDL_Rect{static_cast<int>(std::floor(r.x)),
-                                    static_cast<int>(std::floor(r.y + r.h * (1 - fill))),
-                                    static_cast<int>(std::ceil(r.w)) + 1, static_cast<int>(std::ceil(r.h * fill)) + 1};
+        SDL_Rect c =
+            fillMethod == 1
+                ? SDL_Rect{static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                           static_cast<int>(std::ceil(r.w * fill)), static_cast<int>(std::ceil(r.h)) + 1}
+                : SDL_Rect{static_cast<int>(std::floor(r.x)),
+                           static_cast<int>(std::floor(r.y + r.h * (1 - fill))),
+                           static_cast<int>(std::ceil(r.w)) + 1, static_cast<int>(std::ceil(r.h * fill)) + 1};
         if (old) SDL_IntersectRect(&c, old, &c);
         list.SetClip(&c);
         clipped = true;
     }
     if (style.shape == Shape::Emoji) {
-        DrawEmoji(list, style.emoji, r, tint);
+        // Glyph colours cannot be desaturated; a disabled icon is dimmed instead.
+        SDL_Color t = look == Look::Disabled  ? SDL_Color{150, 150, 150, static_cast<uint8_t>(tint.a * 0.75f)}
+                      : look == Look::Pressed ? Shade(tint, 0.86f)
+                                              : tint;
+        DrawEmoji(list, style.emoji, r, t);
     } else {
-        DrawShape(list, style, r, Multiply(style.base, tint), unit, pressed);
+        DrawShape(list, style, r, finish(Multiply(style.base, tint)), unit, pressed);
     }
     if (clipped) list.SetClip(old ? &saved : nullptr);
 }

@@ -51,10 +51,12 @@ class SpriteAtlas {
 
     // Draws sprite `name` into `rect` (window pixels); `unit` is pixels per reference unit.
     // fillMethod: 0 none, 1 horizontal, 2 vertical, 3 radial (from the top, clockwise).
+    enum class Look { Normal, Pressed, Disabled };
     void DrawSprite(DrawList& list, const std::string& name, SDL_FRect rect, SDL_Color tint, float unit,
-                    float fill = 1, int fillMethod = 0, bool pressed = false);
+                    float fill = 1, int fillMethod = 0, Look look = Look::Normal);
     // Draws an emoji fitted into a rectangle, keeping its aspect.
-    void DrawEmoji(DrawList& list, const std::string& utf8, SDL_FRect rect, SDL_Color tint = {255, 255, 255, 255});
+    void DrawEmoji(DrawList& list, const std::string& utf8, SDL_FRect rect,
+                   SDL_Color tint = {255, 255, 255, 255});
 
     // Drops text textures not used for a while.
     void EndFrame();
@@ -75,7 +77,8 @@ class SpriteAtlas {
     void AddRuns(TextBlock& block, const std::string& text, int px, bool bold, int wrapWidth);
     SDL_Texture* MakeTexture(SDL_Surface* surface);
     const Style& CachedStyle(const std::string& name);
-    void DrawShape(DrawList& list, const Style& style, SDL_FRect r, SDL_Color color, float unit, bool pressed);
+    void DrawShape(DrawList& list, const Style& style, SDL_FRect r, SDL_Color color, float unit,
+                   bool pressed);
 
     struct TextEntry {
         TextBlock block;

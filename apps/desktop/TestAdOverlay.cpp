@@ -6,13 +6,10 @@
 
 #include "apps/desktop/SpriteAtlas.h"
 #include "engine/Canvas.h"
-#ifdef LOTBREAK_HAS_SDK
 #include "sdk/AdDisplay.h"
 #include "sdk/AdKinds.h"
-#endif
 
 namespace lotbreak {
-#ifdef LOTBREAK_HAS_SDK
 namespace {
 const SDL_Color kBadge{250, 204, 21, 255};
 const SDL_Color kInk{17, 24, 39, 255};
@@ -25,8 +22,8 @@ bool Inside(const SDL_FRect& r, float x, float y) {
 // Canvas frame in window pixels.
 SDL_FRect CanvasFrame(int width, int height) {
     engine::Vec2 a = engine::Canvas::ReferenceToScreen({0, 0});
-    engine::Vec2 b = engine::Canvas::ReferenceToScreen({engine::Canvas::kReferenceWidth,
-                                                        engine::Canvas::kReferenceHeight});
+    engine::Vec2 b = engine::Canvas::ReferenceToScreen(
+        {engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight});
     (void)width;
     return SDL_FRect{a.x, height - b.y, b.x - a.x, b.y - a.y};
 }
@@ -69,8 +66,10 @@ SDL_FRect TestAdOverlay::LearnMoreButton() const {
 
 bool TestAdOverlay::Tap(float x, float y) {
     if (Visible()) {
-        if (Inside(CloseButton(), x, y)) sdk::AdDisplay::Close();
-        else if (Inside(LearnMoreButton(), x, y)) sdk::AdDisplay::Click();
+        if (Inside(CloseButton(), x, y))
+            sdk::AdDisplay::Close();
+        else if (Inside(LearnMoreButton(), x, y))
+            sdk::AdDisplay::Click();
         return true;
     }
     for (const auto& b : sdk::AdDisplay::Banners())
@@ -132,9 +131,12 @@ void TestAdOverlay::DrawFullScreen(DrawList& list) {
     // The card in the middle.
     float cardW = 860 * u, cardH = 760 * u;
     float cardX = f.x + (f.w - cardW) / 2, cardY = f.y + 420 * u;
-    list.RoundedRect(cardX, cardY, cardW, cardH, 48 * u, SDL_Color{51, 65, 85, 255}, SDL_Color{30, 41, 59, 255});
-    atlas_.DrawEmoji(list, "\U0001F4FA", SDL_FRect{f.x + (f.w - 220 * u) / 2, cardY + 70 * u, 220 * u, 220 * u});
-    Label(list, "This is a test ad", 64 * u, f.x + f.w / 2, cardY + 330 * u, SDL_Color{255, 255, 255, 255}, true, 1);
+    list.RoundedRect(cardX, cardY, cardW, cardH, 48 * u, SDL_Color{51, 65, 85, 255},
+                     SDL_Color{30, 41, 59, 255});
+    atlas_.DrawEmoji(list, "\U0001F4FA",
+                     SDL_FRect{f.x + (f.w - 220 * u) / 2, cardY + 70 * u, 220 * u, 220 * u});
+    Label(list, "This is a test ad", 64 * u, f.x + f.w / 2, cardY + 330 * u, SDL_Color{255, 255, 255, 255},
+          true, 1);
     Label(list, "No real advertisement is shown here.", 38 * u, f.x + f.w / 2, cardY + 430 * u,
           SDL_Color{203, 213, 225, 255}, false, 1);
 
@@ -150,39 +152,19 @@ void TestAdOverlay::DrawFullScreen(DrawList& list) {
     Label(list, secs.c_str(), 70 * u, ringX, ringY - 44 * u, SDL_Color{255, 255, 255, 255}, true, 1);
 
     std::string status;
-    if (ad->rewarded) status = done ? "Reward earned \u2014 close the ad to collect it" : "Watch to the end to earn the reward";
-    else status = done ? "The ad has ended \u2014 close it to go on" : "You can close the ad at any time";
+    if (ad->rewarded)
+        status =
+            done ? "Reward earned \u2014 close the ad to collect it" : "Watch to the end to earn the reward";
+    else
+        status = done ? "The ad has ended \u2014 close it to go on" : "You can close the ad at any time";
     Label(list, status.c_str(), 40 * u, f.x + f.w / 2, cardY + cardH + 60 * u,
           done ? SDL_Color{134, 239, 172, 255} : SDL_Color{226, 232, 240, 255}, !done || ad->rewarded, 1);
 
     SDL_FRect more = LearnMoreButton();
     list.RoundedRect(more.x, more.y, more.w, more.h, more.h / 2, SDL_Color{59, 130, 246, 255},
                      SDL_Color{37, 99, 235, 255});
-    Label(list, "Learn more", 48 * u, more.x + more.w / 2, more.y + more.h * 0.22f, SDL_Color{255, 255, 255, 255},
-          true, 1);
+    Label(list, "Learn more", 48 * u, more.x + more.w / 2, more.y + more.h * 0.22f,
+          SDL_Color{255, 255, 255, 255}, true, 1);
 }
-
-#else
-// Without the stand-ins there is never an ad to show.
-float TestAdOverlay::U() const {
-    return engine::Canvas::ScaleFactor();
-}
-bool TestAdOverlay::Visible() const {
-    return false;
-}
-void TestAdOverlay::Draw(DrawList&, int width, int height) {
-    width_ = width;
-    height_ = height;
-}
-bool TestAdOverlay::Tap(float, float) {
-    return false;
-}
-SDL_FRect TestAdOverlay::CloseButton() const {
-    return SDL_FRect{0, 0, 0, 0};
-}
-SDL_FRect TestAdOverlay::LearnMoreButton() const {
-    return SDL_FRect{0, 0, 0, 0};
-}
-#endif
 
 }  // namespace lotbreak

@@ -31,7 +31,7 @@ class TestAdOverlay {
     void DrawBanners(DrawList& list);
     void Label(DrawList& list, const char* text, float px, float x, float y, SDL_Color color, bool bold,
                int align);  // align: 0 left, 1 centre, 2 right of x
-    float U() const;  // pixels per reference unit
+    float U() const;        // pixels per reference unit
 
     SpriteAtlas& atlas_;
     int width_ = 540, height_ = 960;

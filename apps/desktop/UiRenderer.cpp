@@ -58,11 +58,11 @@ void UiRenderer::Draw(DrawList& list, int width, int height) {
             c && g->activeInHierarchy() && !g->isDestroyed() && !g->transform()->parent())
             canvases.emplace_back(c->sortingOrder, g);
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (auto& [order, g] : canvases) DrawObject(list, g, 1);
+    for (auto& [order, g] : canvases) DrawObject(list, g, 1, false);
     list.SetClip(nullptr);
 }
 
-void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse) {
+void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, bool disabled) {
     if (!g->activeInHierarchy() || g->isDestroyed()) return;
     auto* rt = g->GetComponent<engine::RectTransform>();
     const SDL_Rect* oldClip = list.clip();
@@ -78,17 +78,14 @@ void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse) 
             r = SDL_FRect{cx - r.w * pulse / 2, cy - r.h * pulse / 2, r.w * pulse, r.h * pulse};
         }
         auto* button = g->GetComponent<engine::Button>();
-        bool disabled = button && button->enabled() && !button->interactable;
+        if (button && button->enabled() && !button->interactable) disabled = true;
         bool pressed = button && button == pressed_ && !disabled;
         if (auto* img = g->GetComponent<engine::Image>(); img && img->enabled()) {
-            SDL_Color c = ToSdl(img->color);
-            if (disabled) {
-                uint8_t grey = static_cast<uint8_t>((c.r * 30 + c.g * 59 + c.b * 11) / 100);
-                c = Shade(SDL_Color{grey, grey, grey, c.a}, 0.8f);
-            }
-            if (pressed) c = Shade(c, 0.86f);
+            auto look = disabled  ? SpriteAtlas::Look::Disabled
+                        : pressed ? SpriteAtlas::Look::Pressed
+                                  : SpriteAtlas::Look::Normal;
             int method = static_cast<int>(img->fillMethod);
-            atlas_.DrawSprite(list, img->sprite, r, c, unit_, img->fillAmount, method, pressed);
+            atlas_.DrawSprite(list, img->sprite, r, ToSdl(img->color), unit_, img->fillAmount, method, look);
         }
         if (auto* text = g->GetComponent<engine::Text>(); text && text->enabled() && !text->text.empty()) {
             int px = std::max(6, static_cast<int>(std::lround(text->fontSize * unit_)));
@@ -119,7 +116,8 @@ void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse) 
             clipped = true;
         }
     }
-    for (engine::Transform* child : g->transform()->children()) DrawObject(list, child->gameObject(), pulse);
+    for (engine::Transform* child : g->transform()->children())
+        DrawObject(list, child->gameObject(), pulse, disabled);
     if (clipped) list.SetClip(oldClip ? &savedClip : nullptr);
 }
 

@@ -30,7 +30,8 @@ class UiRenderer {
     static SDL_FRect ToPixels(const engine::Rect& r, int height);
 
   private:
-    void DrawObject(DrawList& list, engine::GameObject* g, float pulse);
+    // `disabled`: inside a button that cannot be pressed (drawn greyed).
+    void DrawObject(DrawList& list, engine::GameObject* g, float pulse, bool disabled);
 
     SpriteAtlas& atlas_;
     engine::Button* pressed_ = nullptr;

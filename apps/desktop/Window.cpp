@@ -106,7 +106,8 @@ bool Window::Screenshot(const std::string& path, std::string& error) {
     Build();
     Rasterise();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    bool ok =
+        s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
     if (!ok) error = std::string("cannot read the frame: ") + SDL_GetError();
     if (ok && IMG_SavePNG(s, path.c_str()) != 0) {
         error = "cannot write " + path + ": " + IMG_GetError();

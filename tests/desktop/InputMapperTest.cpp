@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "apps/desktop/InputMapper.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/ProcessState.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "engine/ScrollRect.h"
+#include "engine/World.h"
+
+namespace {
+using engine::Vec2;
+using lotbreak::InputMapper;
+
+// A 540 x 960 window (half the reference size): a button across the top quarter of the canvas and,
+// below it, a scroll view whose content is 2000 units tall.
+class InputMapperTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::ResetProcessState();
+        engine::Screen::width = 540;
+        engine::Screen::height = 960;
+        auto* canvas = engine::World::Create("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        Stretch(canvas->AddComponent<engine::RectTransform>(), {0, 0}, {1, 1});
+
+        auto* top = engine::World::Create("TopButton", canvas->transform());
+        Stretch(top->AddComponent<engine::RectTransform>(), {0, 0.75f}, {1, 1});
+        top->AddComponent<engine::Image>();
+        top->AddComponent<engine::Button>()->AddListener([this] { ++topPresses; });
+
+        auto* view = engine::World::Create("Map", canvas->transform());
+        Stretch(view->AddComponent<engine::RectTransform>(), {0, 0}, {1, 0.75f});
+        view->AddComponent<engine::Image>();
+        scroll = view->AddComponent<engine::ScrollRect>();
+        auto* content = engine::World::Create("Content", view->transform());
+        auto* crt = content->AddComponent<engine::RectTransform>();
+        crt->anchorMin = {0, 1};
+        crt->anchorMax = {1, 1};
+        crt->sizeDelta = {0, 2000};
+        scroll->content = crt;
+        scroll->verticalNormalizedPosition = 0;
+        auto* item = engine::World::Create("Item", content->transform());
+        Stretch(item->AddComponent<engine::RectTransform>(), {0, 0}, {1, 1});
+        item->AddComponent<engine::Image>();
+        item->AddComponent<engine::Button>()->AddListener([this] { ++itemPresses; });
+        engine::Engine::Step();
+    }
+    void TearDown() override { engine::ResetProcessState(); }
+
+    static void Stretch(engine::RectTransform* rt, Vec2 min, Vec2 max) {
+        rt->anchorMin = min;
+        rt->anchorMax = max;
+        rt->sizeDelta = {0, 0};
+    }
+    static SDL_Event Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    void Drag(InputMapper& m, int x, int y0, int y1) {
+        m.Handle(Mouse(SDL_MOUSEBUTTONDOWN, x, y0), 960);
+        for (int i = 1; i <= 4; ++i) m.Handle(Mouse(SDL_MOUSEMOTION, x, y0 + (y1 - y0) * i / 4), 960);
+        m.Handle(Mouse(SDL_MOUSEBUTTONUP, x, y1), 960);
+    }
+    engine::ScrollRect* scroll = nullptr;
+    int topPresses = 0, itemPresses = 0;
+};
+
+TEST_F(InputMapperTest, AClickNearTheTopOfTheWindowPressesTheTopButton) {
+    // Window y grows downwards, the engine's screen y upwards: y 40 of 960 is near the top.
+    InputMapper m(false);
+    m.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 270, 40), 960);
+    EXPECT_EQ(m.pressedButton(), InputMapper::ButtonAt(InputMapper::ToScreen(270, 40, 960)));
+    EXPECT_NE(m.pressedButton(), nullptr);
+    m.Handle(Mouse(SDL_MOUSEBUTTONUP, 272, 43), 960);
+    engine::Engine::Step();
+    EXPECT_EQ(topPresses, 1);
+    EXPECT_EQ(itemPresses, 0);
+}
+
+TEST_F(InputMapperTest, DraggingUpScrollsTheMapAndTapsNothing) {
+    InputMapper m(false);
+    scroll->verticalNormalizedPosition = 1;  // showing the top of the content
+    scroll->Apply();
+    // 150 window pixels are 300 reference units at half scale.
+    Drag(m, 270, 800, 650);
+    engine::Engine::Step();
+    float scrollable = scroll->ScrollableHeight();
+    ASSERT_GT(scrollable, 0);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition, 1 - 300 / scrollable, 1e-4);
+    EXPECT_EQ(itemPresses, 0);
+    EXPECT_EQ(topPresses, 0);
+}
+
+TEST_F(InputMapperTest, APressThatStartsOutsideAScrollViewDragsNothing) {
+    InputMapper m(false);
+    scroll->verticalNormalizedPosition = 0.5f;
+    Drag(m, 270, 40, 400);
+    engine::Engine::Step();
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition, 0.5f);
+    EXPECT_EQ(topPresses, 0);
+}
+
+TEST_F(InputMapperTest, KeysReachTheGameOnlyInDevelopmentMode) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_t;
+    for (bool dev : {false, true}) {
+        InputMapper m(dev);
+        EXPECT_EQ(m.Handle(key, 960), dev);
+        engine::Input::Deliver();
+        EXPECT_EQ(engine::Input::GetKeyDown("T"), dev) << "dev " << dev;
+        engine::Input::EndFrame();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,277 @@
+#include "game/services/ads/AdmobBanners.h"
+
+#include "engine/GameObject.h"
+#include "engine/ProcessState.h"
+#include "engine/Registry.h"
+#include "engine/World.h"
+#include "game/services/FirebaseManager.h"
+#include "game/services/Kestrova.h"
+#include "game/services/Kestrova_ByteBrew.h"
+#include "game/services/ads/AdRevenue.h"
+
+namespace lotbreak {
+namespace {
+
+using Fm = FirebaseManager;
+using Pos = sdk::AdMob::AdPosition;
+
+void Log(const std::string& msg) {
+    Kestrova::LogLine(msg);
+}
+
+AdmobBanners* Self() {
+    return AdmobBanners::Instance.get();
+}
+
+std::string BoolText(bool v) {
+    return v ? "True" : "False";
+}
+
+}  // namespace
+
+void AdmobBanners::Awake() {
+    if (Instance && Instance.get() != this) {
+        duplicate_ = true;
+        engine::World::Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    engine::World::DontDestroyOnLoad(gameObject());
+}
+
+void AdmobBanners::OnDestroy() {
+    if (Instance.get() != this) return;
+    Instance = nullptr;
+    if (SimplebannerView) SimplebannerView->Destroy();
+    if (BigBannerView) BigBannerView->Destroy();
+}
+
+void AdmobBanners::Fields(engine::FieldVisitor& v) {
+    v.Enum("CurrentSimpleBannerPosition", CurrentSimpleBannerPosition,
+           {"Top", "Bottom", "TopLeft", "TopRight", "BottomLeft", "BottomRight", "Center"});
+    v.Enum("CurrentBigBannerPosition", CurrentBigBannerPosition,
+           {"Top", "Bottom", "TopLeft", "TopRight", "BottomLeft", "BottomRight", "Center"});
+    v.Field("isCurrentoverRideFirebaseSize", isCurrentoverRideFirebaseSize);
+}
+
+void AdmobBanners::Detach(sdk::AdMobBannerView& view) {
+    view.OnBannerAdLoaded = nullptr;
+    view.OnBannerAdLoadFailed = nullptr;
+    view.OnAdFullScreenContentOpened = nullptr;
+    view.OnAdFullScreenContentClosed = nullptr;
+    view.OnAdPaid = nullptr;
+}
+
+std::string AdmobBanners::CollapsibleDirection(sdk::AdMob::AdPosition position) {
+    switch (position) {
+        case Pos::Top:
+        case Pos::TopLeft:
+        case Pos::TopRight:
+            return "top";
+        case Pos::Bottom:
+        case Pos::BottomLeft:
+        case Pos::BottomRight:
+            return "bottom";
+        default:
+            return "";
+    }
+}
+
+// ---- Standard banner ----
+
+void AdmobBanners::ShowBanner(sdk::AdMob::AdSize adSize, sdk::AdMob::AdPosition bannerPosition,
+                              bool CanBannerBeCollapseAble, bool CanBannerBeAdaptive) {
+    auto* k = Kestrova::Instance.get();
+    if (!k) return;
+    k->bannerHideCallSent = false;
+    CurrentSimpleBannerSize = adSize;
+    isCurrentoverRideFirebaseSize = CanBannerBeAdaptive;
+    CurrentSimpleBannerPosition = bannerPosition;
+    Log("Banner Size is Adaptive:" + BoolText(k->isBannerAdaptive) +
+        " Unless it is Overridden: Override Value is " + BoolText(CanBannerBeAdaptive));
+    sdk::AdMob::AdSize size = adSize;
+    if (k->isBannerAdaptive && CanBannerBeAdaptive) {
+        size = sdk::AdMob::AdSize::AnchoredAdaptive(sdk::AdMob::AdSize::kFullWidth);
+        CurrentSimpleBannerSize = size;
+        Log("Showing Adaptive Banner");
+    } else {
+        Log("Showing Custom Size Banner");
+    }
+    if (SimplebannerView) {
+        Detach(*SimplebannerView);
+        SimplebannerView->Destroy();
+    }
+    SimplebannerView = sdk::AdMob::CreateBanner(k->AdmobBannerID, size, bannerPosition);
+    SimpleBannerRequest = sdk::AdMob::AdRequest{};
+    if (CanBannerBeCollapseAble && k->isBannerCollapseable) {
+        Log("Banners are Collapseable");
+        const std::string direction = CollapsibleDirection(bannerPosition);
+        if (!direction.empty()) SimpleBannerRequest.extras["collapsible"] = direction;
+    }
+    auto& view = *SimplebannerView;
+    view.OnBannerAdLoaded = [] {
+        if (Self()) Self()->SimpleHandleOnAdLoaded();
+    };
+    view.OnBannerAdLoadFailed = [](const sdk::AdMob::AdError& e) {
+        if (Self()) Self()->SimpleHandleOnAdFailedToLoad(e);
+    };
+    view.OnAdFullScreenContentOpened = [] {
+        if (Self()) Self()->SimpleHandleOnAdOpened();
+    };
+    view.OnAdFullScreenContentClosed = [] {
+        if (Self()) Self()->SimpleHandleOnAdClosed();
+    };
+    view.OnAdPaid = [](const sdk::AdMob::AdValue& v) {
+        if (Self()) Self()->onBannerAdPaid(v);
+    };
+    view.LoadAd(SimpleBannerRequest);
+    Fm::Instance->logAdmobData(Fm::AdStatus::AdRequest, Fm::AdFormats::Banner, k->Placeholder_Banner,
+                               std::nullopt);
+}
+
+void AdmobBanners::hideBanner() {
+    if (auto* k = Kestrova::Instance.get()) {
+        k->bannerHideCallSent = true;
+        k->bannerBeingShown = false;
+    }
+    if (SimplebannerView) {
+        Detach(*SimplebannerView);
+        SimplebannerView->Destroy();
+        SimplebannerView.reset();
+        Log("Hiding BannerAds");
+    }
+}
+
+void AdmobBanners::SimpleHandleOnAdLoaded() {
+    Log("BannerHandleAdLoaded event received");
+    auto* k = Kestrova::Instance.get();
+    if (!k) return;
+    if (k->bannerHideCallSent) {
+        hideBanner();
+        k->bannerHideCallSent = false;
+        return;
+    }
+    Kestrova_ByteBrew::Instance->trackBannerAd(k->Placeholder_Banner, "DefaultAdmobBannerID", "Admob");
+    k->bannerBeingShown = true;
+}
+
+void AdmobBanners::SimpleHandleOnAdFailedToLoad(const sdk::AdMob::AdError& error) {
+    Log("BannerHandleFailedToReceiveAd event received with message: " + error.message);
+}
+
+void AdmobBanners::SimpleHandleOnAdOpened() {
+    Log("BannerAd Clicked");
+    auto* k = Kestrova::Instance.get();
+    if (!k) return;
+    k->pauseOpenAdsTemporarily();
+    k->enableOpenAdsWhichWereTemporarilyPaused();
+    k->isBannerClicked = true;
+    Fm::Instance->logAdmobData(Fm::AdStatus::AdClick, Fm::AdFormats::Banner, k->Placeholder_Banner,
+                               std::nullopt);
+}
+
+void AdmobBanners::SimpleHandleOnAdClosed() {
+    Log("BannerHandleAdClosed event received");
+}
+
+void AdmobBanners::onBannerAdPaid(const sdk::AdMob::AdValue& value) {
+    Log("onBannerAdPaid " + std::to_string(AdRevenue::AdmobValue(value)) + " " + value.currencyCode);
+    auto* k = Kestrova::Instance.get();
+    AdRevenue::AdmobPaid(Fm::AdFormats::Banner, k ? k->Placeholder_Banner : "", value, "D0_Banner_Imp");
+}
+
+// ---- Big banner ----
+
+void AdmobBanners::showBigBanner(sdk::AdMob::AdPosition bigBannerPosition) {
+    auto* k = Kestrova::Instance.get();
+    if (!k) return;
+    k->bigBannerHideCallSent = false;
+    CurrentBigBannerPosition = bigBannerPosition;
+    if (BigBannerView) {
+        Detach(*BigBannerView);
+        BigBannerView->Destroy();
+    }
+    BigBannerView = sdk::AdMob::CreateBanner(k->AdmobBigBannerID, sdk::AdMob::AdSize::MediumRectangle(),
+                                             bigBannerPosition);
+    BigBannerRequest = sdk::AdMob::AdRequest{};
+    auto& view = *BigBannerView;
+    view.OnBannerAdLoaded = [] {
+        if (Self()) Self()->BigHandleOnAdLoaded();
+    };
+    view.OnBannerAdLoadFailed = [](const sdk::AdMob::AdError& e) {
+        if (Self()) Self()->BigHandleOnAdFailedToLoad(e);
+    };
+    view.OnAdFullScreenContentOpened = [] {
+        if (Self()) Self()->BigHandleOnAdOpened();
+    };
+    view.OnAdFullScreenContentClosed = [] {
+        if (Self()) Self()->BigHandleOnAdClosed();
+    };
+    view.OnAdPaid = [](const sdk::AdMob::AdValue& v) {
+        if (Self()) Self()->onBigBannerAdPaid(v);
+    };
+    view.LoadAd(BigBannerRequest);
+    Fm::Instance->logAdmobData(Fm::AdStatus::AdRequest, Fm::AdFormats::MedRect, k->Placeholder_BigBanner,
+                               std::nullopt);
+}
+
+void AdmobBanners::hideBigBanner() {
+    if (auto* k = Kestrova::Instance.get()) {
+        k->bigBannerHideCallSent = true;
+        k->BigbannerBeingShown = false;
+    }
+    Log("Hiding BigBannerAds: ");
+    if (BigBannerView) {
+        Detach(*BigBannerView);
+        BigBannerView->Destroy();
+        BigBannerView.reset();
+    }
+}
+
+void AdmobBanners::BigHandleOnAdLoaded() {
+    Log("BigBannerHandleAdLoaded event received");
+    auto* k = Kestrova::Instance.get();
+    if (!k) return;
+    if (k->bigBannerHideCallSent) {
+        hideBigBanner();
+        k->bigBannerHideCallSent = false;
+        return;
+    }
+    k->BigbannerBeingShown = true;
+    Kestrova_ByteBrew::Instance->trackBannerAd(k->Placeholder_BigBanner, "DefaultAdmobBannerID", "Admob");
+}
+
+void AdmobBanners::BigHandleOnAdFailedToLoad(const sdk::AdMob::AdError& error) {
+    Log("BigBannerHandleFailedToReceiveAd event received with message: " + error.message);
+}
+
+void AdmobBanners::BigHandleOnAdOpened() {
+    Log("BigBannerHandleAdOpened event received");
+    Log("BannerAd Clicked");
+    auto* k = Kestrova::Instance.get();
+    if (!k) return;
+    k->pauseOpenAdsTemporarily();
+    k->enableOpenAdsWhichWereTemporarilyPaused();
+    k->isBannerClicked = true;
+    Fm::Instance->logAdmobData(Fm::AdStatus::AdClick, Fm::AdFormats::MedRect, k->Placeholder_BigBanner,
+                               std::nullopt);
+}
+
+void AdmobBanners::BigHandleOnAdClosed() {
+    Log("BannerHandleAdClosed event received");
+}
+
+void AdmobBanners::onBigBannerAdPaid(const sdk::AdMob::AdValue& value) {
+    Log("onBigBannerAdPaid " + std::to_string(AdRevenue::AdmobValue(value)) + " " + value.currencyCode);
+    auto* k = Kestrova::Instance.get();
+    AdRevenue::AdmobPaid(Fm::AdFormats::MedRect, k ? k->Placeholder_BigBanner : "", value, "D0_Banner_Imp");
+}
+
+void AdmobBanners::Reset() {
+    Instance = nullptr;
+}
+
+ENGINE_REGISTER_COMPONENT(AdmobBanners);
+static engine::StaticReset admobBannersReset("AdmobBanners", &AdmobBanners::Reset);
+
+}  // namespace lotbreak

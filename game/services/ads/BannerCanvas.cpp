@@ -1,0 +1,50 @@
+#include "game/services/ads/BannerCanvas.h"
+
+#include "engine/GameObject.h"
+#include "engine/ProcessState.h"
+#include "engine/Registry.h"
+#include "engine/World.h"
+#include "game/services/Kestrova.h"
+
+namespace lotbreak {
+
+void BannerCanvas::Awake() {
+    if (Instance && Instance.get() != this) {
+        duplicate_ = true;
+        engine::World::Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    engine::World::DontDestroyOnLoad(gameObject());
+}
+
+void BannerCanvas::Start() {
+    if (!duplicate_) ShowBanner();
+}
+
+void BannerCanvas::OnDestroy() {
+    if (Instance.get() == this) Instance = nullptr;
+}
+
+void BannerCanvas::Methods(engine::MethodVisitor& v) {
+    v.Method("ShowBanner", [this] { ShowBanner(); });
+}
+
+void BannerCanvas::ShowBanner() {
+    if (auto* k = Kestrova::Instance.get())
+        k->ShowBanner("MainMenu", sdk::AdMob::AdSize::Banner(), sdk::AdMob::AdPosition::Top,
+                      sdk::Max::AdViewPosition::TopCenter, true, false);
+}
+
+void BannerCanvas::SetBanner(bool activeState) {
+    gameObject()->SetActive(activeState);
+}
+
+void BannerCanvas::Reset() {
+    Instance = nullptr;
+}
+
+ENGINE_REGISTER_COMPONENT(BannerCanvas);
+static engine::StaticReset bannerCanvasReset("BannerCanvas", &BannerCanvas::Reset);
+
+}  // namespace lotbreak

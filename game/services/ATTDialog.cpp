@@ -23,7 +23,7 @@ void ATTDialog::Methods(engine::MethodVisitor& v) {
 }
 
 void ATTDialog::OKClicked() {
-    Kestrova::LogLine("Showing ATT Dialog.");
+    Kestrova::log("Showing ATT Dialog.");
 }
 
 ENGINE_REGISTER_COMPONENT(ATTDialog);

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kPermission = "android.permission.POST_NOTIFICATIONS";
 
 void Log(const std::string& msg) {
-    Kestrova::LogLine(msg);
+    Kestrova::log(msg);
 }
 
 }  // namespace

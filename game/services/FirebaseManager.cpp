@@ -44,7 +44,7 @@ Kestrova* Facade() {
 }
 
 void Log(const std::string& msg) {
-    Kestrova::LogLine(msg);
+    Kestrova::log(msg);
 }
 
 std::string BoolText(bool v) {

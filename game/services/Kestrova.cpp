@@ -509,19 +509,19 @@ void Kestrova::enabelRVInterAds() {
 }
 
 void Kestrova::log(const std::string& msg) {
+    if (auto* k = Instance.get())
+        k->WriteLog(msg);
+    else
+        engine::Log::Debug(kLogPrefix + msg);
+}
+
+void Kestrova::WriteLog(const std::string& msg) {
     if (EnableLogs) {
         engine::Log::Debug(kLogPrefix + msg);
     } else if (logOnce) {
         logOnce = false;
         engine::Log::Debug(std::string(kLogPrefix) + "All Logs are Disabled");
     }
-}
-
-void Kestrova::LogLine(const std::string& msg) {
-    if (auto* k = Instance.get())
-        k->log(msg);
-    else
-        engine::Log::Debug(kLogPrefix + msg);
 }
 
 void Kestrova::LogException(const std::string* e, const std::string* msg) {

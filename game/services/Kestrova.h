@@ -160,7 +160,9 @@ class Kestrova : public engine::Component {
     void startCheckingForAnUpdate();
 
     void enabelRVInterAds();
-    void log(const std::string& msg);
+    // The services layer's log: "Kestrova: " and the live facade's log switch; with no facade the
+    // line goes straight to the debug log with the same prefix.
+    static void log(const std::string& msg);
     // Either part may be absent.
     void LogException(const std::string* e, const std::string* msg);
 
@@ -173,9 +175,6 @@ class Kestrova : public engine::Component {
     void OnApplicationFocus(bool focus);
     // Routes a focus change to the live facade (front ends, the stand-ins and the runner call it).
     static void NotifyFocus(bool focus);
-    // The services layer's log line through the live facade ("Kestrova: " and the log switch); with
-    // no facade the line goes straight to the debug log with the same prefix.
-    static void LogLine(const std::string& msg);
 
     // Asks again for the banner or big banner that an app-open ad hid, with the stored settings.
     void ShowBannerAgain();
@@ -193,6 +192,7 @@ class Kestrova : public engine::Component {
     void ShowBigBannerInternal(const std::string& placeholder, sdk::AdMob::AdPosition admobPosition,
                                sdk::Max::AdViewPosition maxPosition);
     PrivacyManager* PrivacyPanel() const;
+    void WriteLog(const std::string& msg);
     // Writes the start values of the first frame.
     void WriteStartValues();
     void LoadUnitIdsFromSettings();

@@ -65,7 +65,7 @@ void Kestrova_AppsFlyer::Fields(engine::FieldVisitor& v) {
 
 void Kestrova_AppsFlyer::AppsFlyerOnRequestResponse(int statusCode, const std::string&) {
     const std::string line = "AppsFlyerOnRequestResponse status code " + std::to_string(statusCode);
-    Kestrova::LogLine(line);
+    Kestrova::log(line);
     AppsFlyerLog(line);
 }
 
@@ -75,7 +75,7 @@ void Kestrova_AppsFlyer::OnTokenReceived(const std::string& token) {
 
 void Kestrova_AppsFlyer::initAppsFlyer(bool firebaseAvailable) {
     if (!ObjAddedToScene) {
-        Kestrova::LogLine("AppsFlyer Obj is Not Added to Scene.");
+        Kestrova::log("AppsFlyer Obj is Not Added to Scene.");
         return;
     }
     callbackNotSet = true;
@@ -102,11 +102,10 @@ void Kestrova_AppsFlyer::initAppsFlyer(bool firebaseAvailable) {
 
 void Kestrova_AppsFlyer::trackMaxRevenue(const sdk::Max::AdInfo& impressionData) {
     if (!Ready()) {
-        Kestrova::LogLine(
-            "Either AppsFlyer SDK is not Inited or AppsFlyer Kestrova Obj is Not Placed in Scene");
+        Kestrova::log("Either AppsFlyer SDK is not Inited or AppsFlyer Kestrova Obj is Not Placed in Scene");
         return;
     }
-    Kestrova::LogLine("START.......AF,Rev," + std::to_string(impressionData.revenue));
+    Kestrova::log("START.......AF,Rev," + std::to_string(impressionData.revenue));
     sdk::AppsFlyer::AdRevenueData data;
     data.monetizationNetwork = impressionData.networkName;
     data.mediationNetwork = sdk::AppsFlyer::MediationNetwork::ApplovinMax;
@@ -118,8 +117,7 @@ void Kestrova_AppsFlyer::trackMaxRevenue(const sdk::Max::AdInfo& impressionData)
 
 void Kestrova_AppsFlyer::trackAdmobRevenue(const sdk::AdMob::AdValue& adValue) {
     if (!Ready()) {
-        Kestrova::LogLine(
-            "Either AppsFlyer SDK is not Inited or AppsFlyer Kestrova Obj is Not Placed in Scene");
+        Kestrova::log("Either AppsFlyer SDK is not Inited or AppsFlyer Kestrova Obj is Not Placed in Scene");
         return;
     }
     sdk::AppsFlyer::AdRevenueData data;

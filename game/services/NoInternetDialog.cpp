@@ -43,7 +43,7 @@ void NoInternetDialog::retry() {
         return;
     }
     LogEvent("RetryInternetCheck");
-    Kestrova::LogLine("There is No Network Connection.");
+    Kestrova::log("There is No Network Connection.");
 }
 
 void NoInternetDialog::quite() {

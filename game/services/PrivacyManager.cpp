@@ -47,7 +47,7 @@ void PrivacyManager::OnClickAccept() {
 void PrivacyManager::OnClickPrivacyPolicy() {
     const std::string address = sdk::AppSettings::Get("PrivacyPolicyURL");
     if (address.empty() || !engine::Platform::Get().OpenURL(address))
-        Kestrova::LogLine("The privacy policy could not be opened.");
+        Kestrova::log("The privacy policy could not be opened.");
 }
 
 void PrivacyManager::StaticFields(engine::FieldVisitor& v) {

@@ -16,7 +16,7 @@ using Fm = FirebaseManager;
 using Pos = sdk::AdMob::AdPosition;
 
 void Log(const std::string& msg) {
-    Kestrova::LogLine(msg);
+    Kestrova::log(msg);
 }
 
 AdmobBanners* Self() {

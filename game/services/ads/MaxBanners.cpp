@@ -15,7 +15,7 @@ namespace {
 using Fm = FirebaseManager;
 
 void Log(const std::string& msg) {
-    Kestrova::LogLine(msg);
+    Kestrova::log(msg);
 }
 
 MaxBanners* Self() {

@@ -29,7 +29,7 @@ std::string NumberText(double v) {
 OpenAdsComponent::OpenAdsComponent() : loadTime(engine::Clock::UtcNow()) {}
 
 void OpenAdsComponent::Log(const std::string& msg) {
-    Kestrova::LogLine(msg);
+    Kestrova::log(msg);
 }
 
 bool OpenAdsComponent::OnLoadingScene() const {

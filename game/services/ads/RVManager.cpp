@@ -19,7 +19,7 @@ namespace {
 using Fm = FirebaseManager;
 
 void Log(const std::string& msg) {
-    Kestrova::LogLine(msg);
+    Kestrova::log(msg);
 }
 
 RVManager* Self() {

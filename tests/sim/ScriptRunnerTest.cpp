@@ -19,7 +19,9 @@ class SimProbe : public engine::Component {
     static inline int clicks = 0;
     static inline int lastLevel = -1;
     static inline bool started = false;
+    static inline int taps = 0;
     int updates = 0;
+    bool disableCollider = false;
     engine::Vec3 offset{1, 2, 3};
     engine::Ref<engine::GameObject> target;
     std::vector<std::string> names{"a", "b"};
@@ -28,18 +30,25 @@ class SimProbe : public engine::Component {
         v.Field("clicks", clicks);
         v.Field("lastLevel", lastLevel);
         v.Field("started", started);
+        v.Field("taps", taps);
     }
     static void ResetStatics() {
         clicks = 0;
         lastLevel = -1;
         started = false;
+        taps = 0;
         Instance = nullptr;
     }
     void Awake() override { Instance = this; }
-    void Start() override { started = true; }
+    void Start() override {
+        started = true;
+        if (disableCollider) gameObject()->GetComponentByName("BoxCollider")->SetEnabled(false);
+    }
     void Update() override { updates++; }
+    void OnTap() override { taps++; }
     void Fields(engine::FieldVisitor& v) override {
         v.Field("updates", updates);
+        v.Field("disableCollider", disableCollider);
         v.Field("offset", offset);
         v.Field("target", target);
         v.Field("names", names);
@@ -195,6 +204,21 @@ expect SimProbe.lastLevel == 7
     EXPECT_NE(err().find("not interactable"), std::string::npos) << err();
     EXPECT_EQ(Run("reset\nscene Menu\nclick closeButton\n"), 2);
     EXPECT_NE(err().find("exists but is inactive"), std::string::npos) << err();
+}
+
+TEST_F(ScriptRunnerTest, TapGoesToActiveObjectsWithAnEnabledCollider) {
+    WriteScene("Board", R"([
+      {"name": "Car_1", "components": [{"type": "BoxCollider"}, {"type": "SimProbe"}]},
+      {"name": "Car_2", "components": [{"type": "BoxCollider"},
+                                        {"type": "SimProbe", "fields": {"disableCollider": true}}]},
+      {"name": "Car_3", "active": false, "components": [{"type": "BoxCollider"}, {"type": "SimProbe"}]}])");
+    EXPECT_EQ(Run("reset\nscene Board\ntap Car_1\ntap Car_1\nexpect SimProbe.taps == 2\nprint frame\n"), 0)
+        << err();
+    EXPECT_EQ(out(), "frame = 4\n");
+    EXPECT_EQ(Run("reset\nscene Board\ntap Car_2\n"), 2);
+    EXPECT_NE(err().find("tap Car_2: the object has no enabled BoxCollider"), std::string::npos) << err();
+    EXPECT_EQ(Run("reset\nscene Board\ntap Car_3\n"), 2);
+    EXPECT_NE(err().find("tap Car_3: the object is inactive"), std::string::npos) << err();
 }
 
 TEST_F(ScriptRunnerTest, SceneLeavesStartUpFirstAndStartsTheScene) {

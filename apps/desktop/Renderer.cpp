@@ -7,6 +7,7 @@
 #include "apps/desktop/FieldProbe.h"
 #include "apps/desktop/ParticleDrawer.h"
 #include "apps/desktop/SpriteAtlas.h"
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleEffect.h"
 #include "engine/RectTransform.h"
@@ -67,26 +68,25 @@ SDL_FPoint Renderer::Pose::At(float lx, float lz) const {
 void Renderer::SetView(int width, int height) {
     width_ = width;
     height_ = height;
-    camera_ = engine::Vec3(0, 20, 0);
-    float halfHeight = 9.6f;
-    for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag("MainCamera")) {
-        engine::Component* cam = Find(g, "Camera");
-        if (!cam || !cam->enabled()) continue;
-        FieldProbe p(cam, {"orthographic", "orthographicSize", "fieldOfView"});
-        camera_ = g->transform()->position();
-        if (p.Bool("orthographic", true)) {
-            halfHeight = std::max(0.1f, p.Float("orthographicSize", 9.6f));
-        } else {
-            float fov = std::clamp(p.Float("fieldOfView", 60), 1.0f, 170.0f);
-            halfHeight = std::max(0.5f, camera_.y) * std::tan(fov * kPi / 360);
-        }
-        break;
+    camera_ = engine::Camera::main();
+    centre_ = engine::Vec3(0);
+    unit_ = height_ / (2 * 9.6f);  // the default camera's view without a camera in the scene
+    if (camera_) {
+        // Sizes on screen: how far one world unit at the ground under the camera lands.
+        engine::Vec3 c = camera_->transform()->position();
+        engine::Vec3 a = camera_->WorldToScreenPoint(engine::Vec3(c.x, 0, c.z));
+        engine::Vec3 b = camera_->WorldToScreenPoint(engine::Vec3(c.x + 1, 0, c.z));
+        float u = std::hypot(b.x - a.x, b.y - a.y);
+        if (u > 0.01f && std::isfinite(u)) unit_ = u;
     }
-    unit_ = height_ / (2 * halfHeight);
 }
 
 SDL_FPoint Renderer::ToPixels(const engine::Vec3& w) const {
-    return SDL_FPoint{width_ / 2.0f + (w.x - camera_.x) * unit_, height_ / 2.0f - (w.z - camera_.z) * unit_};
+    if (camera_) {
+        engine::Vec3 s = camera_->WorldToScreenPoint(w);
+        return SDL_FPoint{s.x, height_ - s.y};
+    }
+    return SDL_FPoint{width_ / 2.0f + (w.x - centre_.x) * unit_, height_ / 2.0f - (w.z - centre_.z) * unit_};
 }
 
 Renderer::Pose Renderer::PoseOf(engine::GameObject* g) const {
@@ -296,12 +296,12 @@ void Renderer::DrawCar(DrawList& list, engine::GameObject* car) {
     Box(list, shadow, 0, 0, w, l, 0.24f, Rgba(0, 0, 0, 80));
     Box(list, p, 0, 0, w, l, 0.24f, Shade(body, 0.72f));
     Box(list, p, 0, 0.02f, w - 0.08f, l - 0.1f, 0.2f, body);
-    SDL_Color glass{36, 48, 66, 255};
-    SDL_FPoint front[4] = {p.At(-w * 0.38f, l * 0.25f), p.At(w * 0.38f, l * 0.25f),
-                           p.At(w * 0.33f, l * 0.08f), p.At(-w * 0.33f, l * 0.08f)};
+    SDL_Color glass{62, 84, 112, 255};
+    SDL_FPoint front[4] = {p.At(-w * 0.36f, l * 0.22f), p.At(w * 0.36f, l * 0.22f), p.At(w * 0.3f, l * 0.08f),
+                           p.At(-w * 0.3f, l * 0.08f)};
     list.Polygon(front, 4, glass);
-    SDL_FPoint rear[4] = {p.At(-w * 0.33f, -l * 0.26f), p.At(w * 0.33f, -l * 0.26f),
-                          p.At(w * 0.37f, -l * 0.37f), p.At(-w * 0.37f, -l * 0.37f)};
+    SDL_FPoint rear[4] = {p.At(-w * 0.3f, -l * 0.26f), p.At(w * 0.3f, -l * 0.26f),
+                          p.At(w * 0.34f, -l * 0.34f), p.At(-w * 0.34f, -l * 0.34f)};
     list.Polygon(rear, 4, glass);
     Box(list, p, 0, -l * 0.09f, w * 0.66f, l * 0.32f, 0.12f, Shade(body, 1.12f));
     SDL_Color head{255, 246, 200, 255}, tail{200, 30, 40, 255};

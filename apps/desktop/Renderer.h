@@ -8,8 +8,9 @@
 #include "engine/Math.h"
 
 namespace engine {
+class Camera;
 class GameObject;
-}
+}  // namespace engine
 
 namespace lotbreak {
 
@@ -56,7 +57,8 @@ class Renderer {
 
     SpriteAtlas& atlas_;
     int width_ = 0, height_ = 0;
-    engine::Vec3 camera_{0, 20, 0};
+    engine::Camera* camera_ = nullptr;  // valid during Draw
+    engine::Vec3 centre_{0};
     float unit_ = 50;
     // Where each car was first seen: its bay stays painted there.
     struct Bay {

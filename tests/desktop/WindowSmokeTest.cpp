@@ -1,0 +1,92 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+
+// Runs the real window program headless (dummy video driver, software rendering) and reads back
+// the picture it wrote.
+class WindowSmokeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("lotbreak-window-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    int Run(const std::string& args) {
+        std::string cmd = std::string("'") + LOTBREAK_WINDOW + "' --content '" + LOTBREAK_TEST_DIR +
+                          "/content' " + args + " > '" + (dir / "out.txt").string() + "' 2>&1";
+        int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Output() {
+        std::ifstream in(dir / "out.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Width, height and the number of distinct colours of a PNG (0, 0, 0 when unreadable).
+    static void Inspect(const fs::path& png, int& w, int& h, size_t& colours) {
+        w = h = 0;
+        colours = 0;
+        SDL_Surface* raw = IMG_Load(png.c_str());
+        if (!raw) return;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        if (!s) return;
+        w = s->w;
+        h = s->h;
+        std::set<Uint32> seen;
+        for (int y = 0; y < s->h; y += 2) {
+            auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; x += 2) seen.insert(row[x]);
+        }
+        colours = seen.size();
+        SDL_FreeSurface(s);
+    }
+    fs::path dir;
+};
+
+TEST_F(WindowSmokeTest, AScriptedRunThatTapsACarWritesAPictureOfTheWindow) {
+    std::ofstream(dir / "smoke.script") << "scene Game\n"
+                                           "tap Car_1\n"
+                                           "frames 20\n"
+                                           "shot shot.png\n"
+                                           "expect scene == \"Game\"\n";
+    ASSERT_EQ(Run("--script '" + (dir / "smoke.script").string() + "'"), 0) << Output();
+    int w, h;
+    size_t colours;
+    Inspect(dir / "shot.png", w, h, colours);
+    EXPECT_EQ(w, 540) << Output();
+    EXPECT_EQ(h, 960);
+    // Asphalt, bays, four cars with glass and lights, the text: far more than a blank frame's colour.
+    EXPECT_GT(colours, 40u);
+}
+
+TEST_F(WindowSmokeTest, AScreenshotRunRendersItsFramesAtTheRequestedSize) {
+    ASSERT_EQ(Run("--size 360x640 --frames 5 --screenshot '" + (dir / "small.png").string() + "'"), 0)
+        << Output();
+    int w, h;
+    size_t colours;
+    Inspect(dir / "small.png", w, h, colours);
+    EXPECT_EQ(w, 360);
+    EXPECT_EQ(h, 640);
+    EXPECT_GT(colours, 40u);
+}
+
+TEST_F(WindowSmokeTest, AFailedExpectationEndsTheWindowWithTheRunnersCode) {
+    std::ofstream(dir / "fail.script") << "scene Game\nexpect scene == \"MainMenu\"\n";
+    EXPECT_EQ(Run("--script '" + (dir / "fail.script").string() + "'"), 1) << Output();
+    EXPECT_NE(Output().find("MainMenu"), std::string::npos);
+}
+
+}  // namespace

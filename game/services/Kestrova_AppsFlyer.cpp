@@ -30,7 +30,6 @@ Kestrova_AppsFlyer& Kestrova_AppsFlyer::Get() {
     creatingBare = true;
     auto* bare = engine::World::Create("Kestrova_AppsFlyer")->AddComponent<Kestrova_AppsFlyer>();
     creatingBare = false;
-    engine::World::DontDestroyOnLoad(bare->gameObject());
     return *bare;
 }
 
@@ -40,6 +39,7 @@ void Kestrova_AppsFlyer::Awake() {
         return;
     }
     Instance = this;
+    engine::World::DontDestroyOnLoad(gameObject());
     ObjAddedToScene = !creatingBare;
     AppsFlyerDevKey = sdk::AppSettings::Get("AppsFlyerDevKey");
     ItunesID = sdk::AppSettings::Get("ItunesID");

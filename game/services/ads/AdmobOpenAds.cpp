@@ -11,6 +11,7 @@
 #include "game/services/ads/AdRevenue.h"
 #include "game/services/ads/AdmobRVInter.h"
 #include "game/services/ads/InterestitialsManager.h"
+#include "game/services/ads/MaxBanners.h"
 #include "game/services/ads/RVManager.h"
 #include "sdk/Max.h"
 
@@ -75,6 +76,7 @@ void AdmobOpenAds::InternalOpeanAdOnStartup() {
         if (!kk->areRewardedAdmob)
             if (auto* rv = RVManager::Instance.get()) rv->loadRewardedVideoAds();
         if (kk->isTestModeEnabled) sdk::Max::ShowMediationDebugger();
+        if (auto* banners = MaxBanners::Instance.get()) banners->OnMaxInitialized();
         Log("Max SDK Initted.");
     };
     sdk::Max::InitializeSdk();

@@ -112,6 +112,14 @@ void MaxBanners::ShowBanner(sdk::Max::AdViewPosition bannerPosition, bool canBan
         Log(" Calling Show Banner SDK is not Initialized. Make sure you have called init funtion.");
         return;
     }
+    // The facade counts as initialised before MAX has started; MAX ignores banners made before
+    // then, so the banner waits for it instead of being lost.
+    if (!sdk::Max::IsInitialized()) {
+        pendingBanner_ = PendingBanner{bannerPosition, canBannerBeAdaptive};
+        Log("Banner waits for MAX to start.");
+        return;
+    }
+    pendingBanner_.reset();
     const std::string& unit = k->ApplovinBannerUnitID;
     sdk::Max::CreateBanner(unit, bannerPosition);
     if (k->isBannerAdaptive && isBannerOverridden) {
@@ -126,7 +134,16 @@ void MaxBanners::ShowBanner(sdk::Max::AdViewPosition bannerPosition, bool canBan
                                std::nullopt);
 }
 
+void MaxBanners::OnMaxInitialized() {
+    if (!pendingBanner_) return;
+    const PendingBanner pending = *pendingBanner_;
+    pendingBanner_.reset();
+    if (auto* k = Kestrova::Instance.get(); k && !k->bannerHideCallSent)
+        ShowBanner(pending.position, pending.adaptive);
+}
+
 void MaxBanners::hideBanner() {
+    pendingBanner_.reset();
     auto* k = Kestrova::Instance.get();
     if (!k) return;
     k->bannerHideCallSent = true;

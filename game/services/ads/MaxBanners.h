@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "sdk/Max.h"
@@ -34,9 +36,17 @@ class MaxBanners : public engine::Component {
     void OnAdRevenuePaidEventBigBanner(const std::string& adUnitId, const sdk::Max::AdInfo& adInfo);
     void onBigBannerClicked(const std::string& adUnitId, const sdk::Max::AdInfo& adInfo);
 
+    // MAX has started: a banner asked for before then goes up now.
+    void OnMaxInitialized();
+
     static void Reset();
 
   private:
+    struct PendingBanner {
+        sdk::Max::AdViewPosition position;
+        bool adaptive;
+    };
+    std::optional<PendingBanner> pendingBanner_;
     bool duplicate_ = false;
 };
 

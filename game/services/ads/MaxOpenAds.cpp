@@ -11,6 +11,7 @@
 #include "game/services/ads/AdRevenue.h"
 #include "game/services/ads/AdmobRVInter.h"
 #include "game/services/ads/InterestitialsManager.h"
+#include "game/services/ads/MaxBanners.h"
 #include "game/services/ads/RVManager.h"
 #include "sdk/AdMob.h"
 
@@ -89,6 +90,7 @@ void MaxOpenAds::InternalOpeanAdOnStartup() {
         if (!kk->areRewardedAdmob)
             if (auto* rv = RVManager::Instance.get()) rv->loadRewardedVideoAds();
         if (kk->isTestModeEnabled) sdk::Max::ShowMediationDebugger();
+        if (auto* banners = MaxBanners::Instance.get()) banners->OnMaxInitialized();
     };
     sdk::Max::InitializeSdk();
     if (!(k->isBannerAdmob || k->areRewardedAdmob || k->areIntertitialsAdmob || k->isRVInterAdmob)) {

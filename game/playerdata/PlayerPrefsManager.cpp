@@ -3,18 +3,13 @@
 #include <climits>
 
 #include "engine/GameObject.h"
-#include "engine/JsonFields.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "game/playerdata/UserData.h"
-
-#if __has_include("game/services/Kestrova.h")
 #include "game/services/Kestrova.h"
-#define LOTBREAK_HAS_KESTROVA 1
-#endif
 
 namespace lotbreak {
 namespace {
@@ -44,27 +39,6 @@ void LoadBool(bool& field, const std::string& key) {
     if (ReadStoredInt(key, v)) field = v == 1;
 }
 
-constexpr const char* kLevelSceneName = "Game";
-
-// Points the services facade's start-up at the level scene. A build that predates the facade's header,
-// or an object cached from one (a compiler cache cannot see a header appear), still reaches a live
-// facade through the component registry and its field description.
-void OpenLevelSceneAfterStartUp() {
-#ifdef LOTBREAK_HAS_KESTROVA
-    if (Kestrova::Instance) Kestrova::Instance->MainMenuSceneName = kLevelSceneName;
-#else
-    const engine::TypeInfo* type = engine::TypeRegistry::Find("Kestrova");
-    engine::Component* facade = type && type->instance ? type->instance() : nullptr;
-    if (!facade) return;
-    const engine::Json fields = {{"MainMenuSceneName", kLevelSceneName}};
-    std::vector<std::string> errors;
-    engine::JsonReader reader(fields, "PlayerPrefsManager", facade->gameObject(), nullptr, &errors);
-    facade->Fields(reader);
-    if (!errors.empty() || !reader.UnknownFields().empty())
-        engine::Log::Warning("PlayerPrefsManager: cannot set MainMenuSceneName of the services facade");
-#endif
-}
-
 }  // namespace
 
 void PlayerPrefsManager::Awake() {
@@ -82,7 +56,8 @@ void PlayerPrefsManager::Start() {
     LoadSavedInt();
     LoadSavedBool();
     // A player who has not completed level 1 goes from the loading screen straight into it.
-    if (UserData::currentLevelIndex == 0) OpenLevelSceneAfterStartUp();
+    if (UserData::currentLevelIndex == 0 && Kestrova::Instance)
+        Kestrova::Instance->MainMenuSceneName = "Game";
 }
 
 void PlayerPrefsManager::OnDestroy() {

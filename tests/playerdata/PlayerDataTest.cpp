@@ -13,21 +13,7 @@
 #include "game/playerdata/PlayerPrefsManager.h"
 #include "game/playerdata/UserData.h"
 
-#if __has_include("game/services/Kestrova.h")
 #include "game/services/Kestrova.h"
-using Facade = lotbreak::Kestrova;
-#else
-// Stands in for the services facade until it exists: its name, Instance and the one field used here.
-class FakeFacade : public engine::Component {
-  public:
-    static inline engine::Ref<FakeFacade> Instance;
-    std::string MainMenuSceneName = "MainMenu";
-    void Awake() override { Instance = this; }
-    void Fields(engine::FieldVisitor& v) override { v.Field("MainMenuSceneName", MainMenuSceneName); }
-};
-static engine::ComponentRegistrar<FakeFacade> fakeFacadeRegistrar("Kestrova");
-using Facade = FakeFacade;
-#endif
 
 using engine::SettingsStore;
 using lotbreak::PlayerPrefsManager;
@@ -306,7 +292,7 @@ TEST_F(PlayerDataTest, FirstTimePlayerStartsInTheLevelScene) {
         engine::ResetProcessState();
         Store().DeleteAll();
         if (c.storedLevel >= 0) Store().SetInt("currentLevelIndex", c.storedLevel);
-        auto* facade = engine::World::Create("Kestrova")->AddComponent<Facade>();
+        auto* facade = engine::World::Create("Kestrova")->AddComponent<lotbreak::Kestrova>();
         facade->MainMenuSceneName = "MainMenu";
         Launch();
         EXPECT_EQ(facade->MainMenuSceneName, c.expectedScene);

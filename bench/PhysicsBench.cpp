@@ -156,3 +156,18 @@ static void BM_PhysicsFrameVsRawBullet(benchmark::State& state) {
     state.counters["ratio"] = rawTime > 0 ? engineTime / rawTime : 0;
 }
 BENCHMARK(BM_PhysicsFrameVsRawBullet)->ArgName("resting")->Arg(0)->Arg(1);
+
+// One ray over the board: a look-ahead (1.6) or an unlimited free-way check, alternating.
+static void BM_Raycast40Boxes(benchmark::State& state) {
+    EngineBoard board;
+    board.Frame();
+    engine::RaycastHit hit;
+    int r = 0;
+    for (auto _ : state) {
+        engine::Vec3 from = board.cars[static_cast<size_t>((r % 10) * 4)]->transform()->position();
+        float reach = r % 2 ? engine::Physics::kInfinity : 1.6f;
+        benchmark::DoNotOptimize(engine::Physics::Raycast(from, engine::Vec3(0, 0, 1), reach, hit));
+        ++r;
+    }
+}
+BENCHMARK(BM_Raycast40Boxes);

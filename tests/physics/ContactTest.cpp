@@ -35,7 +35,9 @@ TEST_F(Contacts, BeginOncePerTouchingStartOnBothSides) {
     Body(car, FreezeAll);
     GameObject* parked = Logged(Box("parked", {3, 0, 0}, Vec3(1), "Vehicle"));
     Body(parked, FreezeAll);
-    car->AddComponent<ContactLog>()->label = "car2";  // every component of the object hears it
+    auto* second = car->AddComponent<ContactLog>();  // every component of the object hears it,
+    second->label = "car2";                          // a disabled one too
+    second->SetEnabled(false);
 
     Engine::RunFrames(2);
     EXPECT_TRUE(seen.empty());
@@ -177,7 +179,7 @@ TEST_F(Contacts, CrashReleasesFrozenBodiesAndPushesTheOther) {
     ASSERT_EQ(crasher->hit.get(), parked);
     Engine::RunFrames(30);
     Vec3 p = parked->transform()->position();
-    EXPECT_GT(p.x, 2.2f);  // pushed away from the car
+    EXPECT_GT(p.x, 2.2f);        // pushed away from the car
     EXPECT_NEAR(p.y, 0, 1e-5f);  // height stays locked
     // Put back and locked completely, as the crash reset does: it stays there.
     parked->transform()->SetPositionAndRotation({2, 0, 0}, Quat(1, 0, 0, 0));

@@ -146,3 +146,38 @@ TEST_F(BoardTest, EveryShippedLevelPlaces) {
         engine::Log::Clear();
     }
 }
+
+// The game's own free-way check agrees with the shipped layouts: a player who only taps cars whose way
+// is free never crashes, and clears every level without walkers (those need timing).
+TEST_F(BoardTest, EveryShippedLevelClearsByTappingFreeCars) {
+    for (int n = 1; n <= 100; ++n) {
+        SCOPED_TRACE(n);
+        SetUp();
+        StartLevel(n);
+        lotbreak::Vehicle::canTakeInput = true;
+        bool hasWalkers = false;
+        for (auto* g : engine::World::Objects()) hasWalkers |= g->CompareTag("Pedestrian");
+        int crashes = 0;
+        for (int round = 0; round < 200 && Manager()->vehiclesCount > 0 && lotbreak::Vehicle::canTakeInput;
+             ++round) {
+            lotbreak::Vehicle* free = nullptr;
+            for (auto* t : Manager()->vehicles->transform()->children()) {
+                auto* car = t->gameObject()->GetComponent<lotbreak::Vehicle>();
+                if (car && !car->canMove && car->CheckAvailablityForMovement()) {
+                    free = car;
+                    break;
+                }
+            }
+            ASSERT_NE(free, nullptr) << "no car can leave; " << Manager()->vehiclesCount << " left";
+            engine::Ref<lotbreak::Vehicle> car(free);
+            Tap(free->gameObject()->name);
+            for (int i = 0; i < 240 && car && car->canMove && !car->movementRestriction; ++i) Frames(1);
+            crashes += car && car->movementRestriction && lotbreak::Vehicle::canTakeInput;
+        }
+        EXPECT_EQ(crashes, 0);
+        if (!hasWalkers) {
+            EXPECT_EQ(Manager()->vehiclesCount, 0);
+        }
+        TearDown();
+    }
+}

@@ -1,0 +1,147 @@
+#include <functional>
+
+#include "ServicesFixture.h"
+
+namespace {
+
+class FacadeTest : public ServicesTest {
+  protected:
+    // Booted and initialised by the loading screen; stays on the loading scene while consent is
+    // pending (nothing starts Firebase).
+    void BootInitialised() {
+        Steer().consentStatus = sdk::Consent::Status::NotRequired;
+        Boot();
+        Frames(2);
+        ASSERT_TRUE(K().isSDKInitialized());
+    }
+};
+
+TEST_F(FacadeTest, OfflineRequestsWithTheCheckOnShowTheDialogAndCallNothing) {
+    BootInitialised();
+    Device().networkReachable = false;
+    struct Case {
+        bool check;
+        bool dialog;
+        bool pacingAsked;
+    };
+    for (Case c : {Case{true, true, false}, Case{false, false, true}}) {
+        SCOPED_TRACE(c.check ? "check on" : "check off");
+        K().EnableNoInternetCheck = c.check;
+        K().NoInternetDialog->SetActive(false);
+        engine::Log::Clear();
+        int calls = 0;
+        const bool shown = K().ShowInterestitial("Home", [&calls] { ++calls; });
+        K().showRewardedVideoAds(
+            "ReviveAd", [&calls] { ++calls; }, [&calls] { ++calls; });
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(Active("NoInternetDialog"), c.dialog);
+        EXPECT_EQ(LogHas("LastAdShow Time: "), c.pacingAsked);
+        // With the check off the rewarded request reaches the component, which finds nothing ready.
+        EXPECT_EQ(calls, c.check ? 0 : 1);
+        EXPECT_TRUE(LogHas("There is No Network Connection."));
+    }
+    EXPECT_EQ(sdk::AdRequestLog::Count("Home"), 2);
+}
+
+TEST_F(FacadeTest, RewardedInterstitialWithTheSwitchOffBecomesRewardedVideo) {
+    BootInitialised();
+    K().isRVInterAdmob = false;
+    int failed = 0;
+    K().showRVInter(
+        "GiftAd", [] {}, [&failed] { ++failed; });
+    EXPECT_EQ(K().Placeholder_RVInter, "GiftAd");
+    EXPECT_EQ(K().Placeholder_RV, "GiftAd");
+    EXPECT_EQ(failed, 1);  // nothing is loaded yet: the rewarded-video failure path
+    ASSERT_EQ(sdk::AdRequestLog::Entries().size(), 2u);  // the menu banner, then this one request
+    EXPECT_EQ(sdk::AdRequestLog::Entries().back().format, sdk::AdFormat::RewardedInterstitial);
+}
+
+TEST_F(FacadeTest, RequestsBeforeInitialisationEndTheAppInOrder) {
+    engine::World::Create("Kestrova")->AddComponent<lotbreak::Kestrova>();
+    Frames(1);
+    struct Case {
+        const char* what;
+        std::function<void()> request;
+        int quits;
+    };
+    const std::vector<Case> cases = {
+        {"interstitial", [] { K().ShowInterestitial("Home", nullptr); }, 1},
+        {"rewarded", [] { K().showRewardedVideoAds("ReviveAd", nullptr, nullptr); }, 1},
+        {"big banner",
+         [] {
+             K().showBigBanner("x", sdk::AdMob::AdPosition::Bottom, sdk::Max::AdViewPosition::BottomCenter);
+         },
+         1},
+        {"banner goes ahead",
+         [] {
+             K().ShowBanner("MainMenu", sdk::AdMob::AdSize::Banner(), sdk::AdMob::AdPosition::Top,
+                            sdk::Max::AdViewPosition::TopCenter, true, false);
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = Device().quitRequests;
+        c.request();
+        EXPECT_EQ(Device().quitRequests - before, c.quits);
+    }
+    EXPECT_TRUE(LogHas("!!!!SDK is not Initialized. Make sure you have called init funtion.!!!"));
+}
+
+TEST_F(FacadeTest, OpenAdPauseLastsFifteenSecondsFromTheLastReenable) {
+    BootInitialised();
+    K().pauseOpenAdsTemporarily();
+    K().enableOpenAdsWhichWereTemporarilyPaused();
+    Run(10);
+    K().enableOpenAdsWhichWereTemporarilyPaused();  // restarts the 15 s
+    Run(14.9);
+    EXPECT_TRUE(K().isOpenAdsPaused());
+    Run(0.2);
+    EXPECT_FALSE(K().isOpenAdsPaused());
+    EXPECT_EQ(LogCount("Temporary OpenAds Paused Disabled"), 1);
+}
+
+TEST_F(FacadeTest, FocusRules) {
+    BootInitialised();
+    // Paused: no app-open check at all.
+    K().pauseOpenAdsTemporarily();
+    lotbreak::Kestrova::NotifyFocus(true);
+    EXPECT_TRUE(LogHas("Cannot Show Open Ads because they are Temporarily Disabled."));
+    EXPECT_FALSE(LogHas("Show OpenAds on State Changed."));
+    // A banner click: the return restarts the 15 s re-enable timer.
+    K().isBannerClicked = true;
+    lotbreak::Kestrova::NotifyFocus(false);
+    EXPECT_TRUE(LogHas("The App is in Bckground"));
+    EXPECT_FALSE(K().isBannerClicked);
+    Run(14.9);
+    EXPECT_TRUE(K().isOpenAdsPaused());
+    Run(0.2);
+    EXPECT_FALSE(K().isOpenAdsPaused());
+    lotbreak::Kestrova::NotifyFocus(true);
+    EXPECT_TRUE(LogHas("Show OpenAds on State Changed."));
+}
+
+TEST_F(FacadeTest, LogSwitchWritesTheNoticeOnce) {
+    BootInitialised();
+    K().EnableLogs = false;
+    engine::Log::Clear();
+    lotbreak::Kestrova::log("one");
+    K().isInternetAvailable();
+    EXPECT_EQ(LogCount("Kestrova: All Logs are Disabled"), 1);
+    EXPECT_FALSE(LogHas("one"));
+    EXPECT_FALSE(LogHas("Checking Network"));
+    K().LogException(nullptr, nullptr);
+    EXPECT_EQ(engine::Log::Lines().size(), 1u);
+}
+
+TEST_F(FacadeTest, RatingDialogRule) {
+    BootInitialised();
+    // Without the store's review manager in-app review counts as off.
+    EXPECT_FALSE(K().ShowRateUsDialog(K().UserReviewLevelNo));
+    EXPECT_TRUE(LogHas("Review System is Disabled."));
+    K().setUserReviewValue(1);
+    EXPECT_EQ(K().getUserReviewValue(), 1);
+    EXPECT_EQ(engine::SettingsStore::Current().GetInt("userhasreviewed", 0), 1);
+}
+
+}  // namespace

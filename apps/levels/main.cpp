@@ -7,6 +7,10 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/Content.h"
+#include "engine/ProcessState.h"
+#include "engine/SettingsStore.h"
+#include "levelkit/GameLevelCheck.h"
 #include "levelkit/LevelChecker.h"
 #include "levelkit/LevelGenerator.h"
 #include "levelkit/LevelSolver.h"
@@ -74,13 +78,18 @@ std::vector<fs::path> LevelFiles(const fs::path& where) {
     return files;
 }
 
-int RunCheck(const fs::path& where) {
+int RunCheck(const fs::path& where, bool modelOnly) {
     const auto files = LevelFiles(where);
     if (files.empty()) {
         std::cerr << where.string() << ": no level templates found\n";
         return 1;
     }
+    std::string why;
+    const bool inGame = !modelOnly && GameLevelCheck::Available(why);
+    if (!modelOnly && !inGame) std::cout << "not played in the game: " << why << "\n";
+    if (inGame) engine::SettingsStore::Open(":memory:");
     LevelChecker checker;
+    GameLevelCheck game;
     int faults = 0, badLevels = 0;
     for (const auto& file : files) {
         std::vector<std::string> errors;
@@ -88,12 +97,15 @@ int RunCheck(const fs::path& where) {
         std::vector<LevelFault> found;
         for (const auto& e : errors) found.push_back({"", e});
         if (level && errors.empty()) found = checker.Check(*level);
+        // The game's own run of a level the model already faults would only repeat the faults.
+        if (level && found.empty() && inGame) found = game.Check(file.string(), *level);
         for (const auto& f : found)
             std::cout << file.filename().string() << ": " << (f.object.empty() ? "" : f.object + ": ")
                       << f.reason << "\n";
         faults += static_cast<int>(found.size());
         badLevels += !found.empty();
     }
+    if (inGame) engine::ResetProcessState();  // no live objects left for the exit
     std::cout << "checked " << files.size() << " levels: " << faults << " faults in " << badLevels
               << " levels\n";
     return faults ? 1 : 0;
@@ -133,8 +145,11 @@ int main(int argc, char** argv) {
     gen->add_option("--out", out, "output folder");
 
     auto* check = app.add_subcommand("check", "check every level template in a folder (or one file)");
-    std::string dir;
+    std::string dir, content;
+    bool modelOnly = false;
     check->add_option("DIR", dir, "folder of level templates")->required();
+    check->add_option("--content", content, "content folder whose level scene plays the levels");
+    check->add_flag("--model-only", modelOnly, "check against the level model only, without the game");
 
     auto* solve = app.add_subcommand("solve", "print an order of taps that wins");
     std::string file;
@@ -148,6 +163,9 @@ int main(int argc, char** argv) {
         }
         return RunGenerate(seed, from, to, out);
     }
-    if (*check) return RunCheck(dir);
+    if (*check) {
+        if (!content.empty()) engine::Content::SetRoot(fs::absolute(content).lexically_normal().string());
+        return RunCheck(dir, modelOnly);
+    }
     return RunSolve(file);
 }

@@ -333,6 +333,9 @@ void Vehicle::OnContactBegin(const engine::Contact& contact) {
         }
     }
     if (!other->CompareTag("Vehicle") || !canMove) return;
+    // A car already stopped by its crash does not crash again when the push makes it touch the other
+    // car a second time: that would remember the pushed car where the push left it, not where it stood.
+    if (movementRestriction) return;
     auto* otherCar = other->GetComponent<Vehicle>();
     if (!otherCar) return;
     if (otherCar->canMove && !otherCar->movementRestriction) return;

@@ -13,7 +13,8 @@ PedestrianWalk::PedestrianWalk(const PedestrianTemplate& walker, glm::dvec3 offs
 }
 
 PedestrianWalk::PedestrianWalk(glm::dvec3 position, int target, double waited, glm::dvec3 waypoint1,
-                               glm::dvec3 waypoint2, int frames, double frameTime, double speed, double stay) {
+                               glm::dvec3 waypoint2, int frames, double frameTime, double speed,
+                               double stay) {
     const glm::dvec3 ends[2] = {waypoint1, waypoint2};
     Walk(position, target, waited, ends, frames, frameTime, speed, stay);
 }

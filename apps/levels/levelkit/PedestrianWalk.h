@@ -21,8 +21,8 @@ class PedestrianWalk {
     const std::vector<glm::dvec2>& Positions() const { return positions_; }
 
   private:
-    void Walk(glm::dvec3 pos, int target, double waited, const glm::dvec3 ends[2], int frames, double frameTime,
-              double speed, double stay);
+    void Walk(glm::dvec3 pos, int target, double waited, const glm::dvec3 ends[2], int frames,
+              double frameTime, double speed, double stay);
     std::vector<glm::dvec2> positions_;
 };
 

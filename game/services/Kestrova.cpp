@@ -575,7 +575,15 @@ void Kestrova::OnConsentInfoUpdated(const std::optional<sdk::Consent::FormError>
                         return;
                     }
                     engine::Log::Debug("Consent has been gathered");
-                    if (k && sdk::Consent::CanRequestAds()) k->StartFirebaseInit();
+                    if (!k) return;
+                    if (sdk::Consent::CanRequestAds()) {
+                        k->StartFirebaseInit();
+                        return;
+                    }
+                    // Nothing would start the services, and so nothing would leave the loading
+                    // screen: the game goes on without them.
+                    k->log("Consent does not allow ads; start-up goes on without the services.");
+                    k->LeaveLoadingSceneWithoutServices();
                 });
             break;
         }
@@ -584,6 +592,15 @@ void Kestrova::OnConsentInfoUpdated(const std::optional<sdk::Consent::FormError>
             if (auto* panel = PrivacyPanel()) panel->OnClickAccept();
             StartFirebaseInit();
             break;
+    }
+}
+
+void Kestrova::LeaveLoadingSceneWithoutServices() {
+    if (currentActiveSceneName != SplashSceneName) return;
+    if (isOpenAdsAdmob) {
+        if (auto* a = AdmobOpenAds::Instance.get()) a->flg_stopSceneWaitCoroutines = true;
+    } else if (auto* m = MaxOpenAds::Instance.get()) {
+        m->flg_stopSceneWaitCoroutines = true;
     }
 }
 

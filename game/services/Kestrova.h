@@ -192,6 +192,8 @@ class Kestrova : public engine::Component {
     void ShowBigBannerInternal(const std::string& placeholder, sdk::AdMob::AdPosition admobPosition,
                                sdk::Max::AdViewPosition maxPosition);
     PrivacyManager* PrivacyPanel() const;
+    // Through the app-open component, which alone leaves the loading scene.
+    void LeaveLoadingSceneWithoutServices();
     void WriteLog(const std::string& msg);
     // Writes the start values of the first frame.
     void WriteStartValues();

@@ -1,0 +1,250 @@
+#include <functional>
+
+#include "ServicesFixture.h"
+#include "game/services/ads/AdmobBanners.h"
+#include "game/services/ads/AdmobRVInter.h"
+#include "game/services/ads/InterestitialsManager.h"
+#include "game/services/ads/MaxBanners.h"
+#include "game/services/ads/RVManager.h"
+#include "sdk/Max.h"
+
+using lotbreak::AdmobBanners;
+using lotbreak::AdmobRVInter;
+using lotbreak::InterestitialsManager;
+using lotbreak::MaxBanners;
+using lotbreak::RVManager;
+
+namespace {
+
+// Booted through the loading scene into the first scene, networks up and ads loaded.
+class AdsTest : public ServicesTest {
+  protected:
+    void Start() {
+        BootToFirstScene();
+        Run(2);  // the start-up app-open ad has come and gone
+    }
+    static InterestitialsManager& Inter() { return *InterestitialsManager::Instance.get(); }
+    static RVManager& Rv() { return *RVManager::Instance.get(); }
+};
+
+TEST_F(AdsTest, TimeRuleNeedsStrictlyMoreThanTheGap) {
+    Start();
+    K().adTimerInter = 30;
+    struct Case {
+        double since;
+        bool allowed;
+    };
+    for (Case c : {Case{29.9, false}, Case{30.0, false}, Case{30.1, true}}) {
+        K().lastAdShownTime = engine::Clock::UtcNow() - c.since;
+        EXPECT_EQ(K().canShowInterBecauseOfTimeCheck(), c.allowed) << c.since;
+    }
+    K().adTimerInter = 0;
+    K().lastAdShownTime = engine::Clock::UtcNow() - 0.001;
+    EXPECT_TRUE(K().canShowInterBecauseOfTimeCheck());
+}
+
+TEST_F(AdsTest, RefusedRequestKeepsItsCallbackForTheNextCloseUnlessReplaced) {
+    Start();
+    K().adTimerInter = 30;
+    struct Case {
+        const char* what;
+        bool replace;
+        int first, second;
+    };
+    for (Case c : {Case{"kept", false, 1, 0}, Case{"replaced", true, 0, 1}}) {
+        SCOPED_TRACE(c.what);
+        int first = 0, second = 0;
+        K().lastAdShownTime = engine::Clock::UtcNow();
+        EXPECT_FALSE(K().ShowInterestitial("LevelComplete", [&first] { ++first; }));
+        EXPECT_TRUE(LogHas("Cannot Show Ads because of time."));
+        Run(1);
+        EXPECT_EQ(first, 0);
+        K().lastAdShownTime = engine::Clock::UtcNow() - 31;
+        std::function<void()> next;
+        if (c.replace) next = [&second] { ++second; };
+        ASSERT_TRUE(K().ShowInterestitial("Home", next));
+        EXPECT_TRUE(K().isOpenAdsPaused());
+        Run(1.5);  // shown for 0.5 s, closed, reloaded
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, c.second);
+        EXPECT_FALSE(K().AdShowingAtTheMoment);
+    }
+}
+
+TEST_F(AdsTest, MaxLoadRetriesWaitLongerUpToSixtyFourSeconds) {
+    Steer().fillByFormat[sdk::AdFormat::Interstitial] = false;
+    Boot();
+    std::vector<double> delays;
+    for (int i = 0; i < 60 * 300 && delays.size() < 8; ++i) {
+        const int before = InterestitialsManager::Instance ? Inter().retryAttempt : 0;
+        Frames(1);
+        if (Inter().retryAttempt != before) delays.push_back(Inter().retryDelay);
+    }
+    EXPECT_EQ(delays, (std::vector<double>{2, 4, 8, 16, 32, 64, 64, 64}));
+}
+
+TEST_F(AdsTest, MaxRewardBeforeOrAfterTheClose) {
+    Start();
+    int rewarded = 0, failed = 0;
+    // Earned while on screen: paid at the close.
+    K().showRewardedVideoAds(
+        "ReviveAd", [&rewarded] { ++rewarded; }, [&failed] { ++failed; });
+    Run(0.3);
+    EXPECT_EQ(rewarded, 0);
+    Run(1);
+    EXPECT_EQ(rewarded, 1);
+    EXPECT_EQ(failed, 0);
+    // A reward that arrives after the close pays nobody now, but stays for the next close.
+    Steer().reward = false;
+    int second = 0, third = 0;
+    K().showRewardedVideoAds(
+        "HintsRewarded", [&second] { ++second; }, nullptr);
+    Run(1.5);
+    EXPECT_EQ(second, 0);
+    Rv().OnRewardedAdReceivedRewardEvent("", sdk::Max::Reward{}, sdk::Max::AdInfo{});
+    EXPECT_EQ(second, 0);
+    EXPECT_TRUE(Rv().rewardedVideoAdisCompleted);
+    K().showRewardedVideoAds(
+        "GiftAd", [&third] { ++third; }, nullptr);
+    Run(1.5);
+    EXPECT_EQ(third, 1);
+    EXPECT_EQ(rewarded, 1);
+}
+
+TEST_F(AdsTest, NothingReadyCallsTheFailureCallbackDuringTheRequest) {
+    Steer().fillByFormat[sdk::AdFormat::Rewarded] = false;
+    Start();
+    int failed = 0, rewarded = 0;
+    K().showRewardedVideoAds(
+        "SkipLevel", [&rewarded] { ++rewarded; }, [&failed] { ++failed; });
+    EXPECT_EQ(failed, 1);
+    Run(2);
+    EXPECT_EQ(failed, 1);
+    EXPECT_EQ(rewarded, 0);
+    EXPECT_EQ(sdk::AdRequestLog::Count("SkipLevel"), 1);
+}
+
+TEST_F(AdsTest, AdmobRewardedCloseWithoutRewardKeepsTheCallback) {
+    Steer().remoteValues["SDKareRewardedAdmob"] = true;
+    Start();
+    ASSERT_TRUE(K().areRewardedAdmob);
+    ASSERT_TRUE(K().isRewardedVideoAvailable());
+    Steer().reward = false;
+    int rewarded = 0;
+    K().showRewardedVideoAds(
+        "ClaimX2", [&rewarded] { ++rewarded; }, nullptr);
+    Run(1.5);
+    EXPECT_EQ(rewarded, 0);
+    EXPECT_TRUE(LogHas("Rewarded Video Ad is not completed or callback is Null."));
+    EXPECT_TRUE(static_cast<bool>(Rv().rewardedVideoAdCallbackAction));
+    // With the reward the callback runs once, inside a frame after the close.
+    Steer().reward = true;
+    K().showRewardedVideoAds(
+        "ClaimX2", [&rewarded] { ++rewarded; }, nullptr);
+    Run(1.5);
+    EXPECT_EQ(rewarded, 1);
+    EXPECT_FALSE(static_cast<bool>(Rv().rewardedVideoAdCallbackAction));
+}
+
+TEST_F(AdsTest, AdmobRewardedShowFailureReportsToTheCaller) {
+    Steer().remoteValues["SDKareRewardedAdmob"] = true;
+    Start();
+    ASSERT_TRUE(K().isRewardedVideoAvailable());
+    Steer().showError = "the ad could not be shown";
+    int failed = 0;
+    K().showRewardedVideoAds(
+        "RaceStart", [] {}, [&failed] { ++failed; });
+    EXPECT_TRUE(K().isOpenAdsPaused());
+    Run(0.5);
+    EXPECT_EQ(failed, 1);
+    Run(15);
+    EXPECT_FALSE(K().isOpenAdsPaused());
+}
+
+TEST_F(AdsTest, AdmobRewardedInterstitialSettlesInTheNextFrameAndReloadsLater) {
+    Steer().remoteValues["isRVInterAdmob"] = true;
+    Start();
+    ASSERT_TRUE(AdmobRVInter::Instance);
+    ASSERT_TRUE(K().isRewardedInterestitialAvailble());
+    int done = 0, failed = 0;
+    K().showRVInter(
+        "TrophyMultiplier", [&done] { ++done; }, [&failed] { ++failed; });
+    Run(1.5);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(AdmobRVInter::Instance->retryAttempt, 1);
+    EXPECT_DOUBLE_EQ(AdmobRVInter::Instance->retryDelay, 2);
+    EXPECT_FALSE(K().isRewardedInterestitialAvailble());
+    Run(2);
+    EXPECT_TRUE(K().isRewardedInterestitialAvailble());
+}
+
+TEST_F(AdsTest, CollapsibleExtrasByPosition) {
+    Steer().remoteValues["SDKisBannerAdmob"] = true;
+    Start();
+    using P = sdk::AdMob::AdPosition;
+    struct Case {
+        P position;
+        bool requested, allowed;
+        const char* extra;  // null: none
+    };
+    for (Case c : {Case{P::Top, true, true, "top"}, Case{P::TopRight, true, true, "top"},
+                   Case{P::Bottom, true, true, "bottom"}, Case{P::BottomLeft, true, true, "bottom"},
+                   Case{P::Center, true, true, nullptr}, Case{P::Top, false, true, nullptr},
+                   Case{P::Top, true, false, nullptr}}) {
+        SCOPED_TRACE(sdk::AdMob::PositionName(c.position));
+        K().isBannerCollapseable = c.allowed;
+        K().ShowBanner("MainMenu", sdk::AdMob::AdSize::Banner(), c.position,
+                       sdk::Max::AdViewPosition::TopCenter, c.requested, false);
+        auto& view = AdmobBanners::Instance->SimplebannerView;
+        ASSERT_TRUE(view && view->LastRequest());
+        const auto& extras = view->LastRequest()->extras;
+        if (c.extra) {
+            ASSERT_EQ(extras.count("collapsible"), 1u);
+            EXPECT_EQ(extras.at("collapsible"), c.extra);
+        } else {
+            EXPECT_EQ(extras.count("collapsible"), 0u);
+        }
+    }
+}
+
+TEST_F(AdsTest, AdaptiveBannersOnlyWhenAllowed) {
+    Steer().remoteValues["SDKisBannerAdmob"] = true;
+    Start();
+    struct Case {
+        bool allowed, requested, adaptive;
+    };
+    for (Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false}}) {
+        K().isBannerAdaptive = c.allowed;
+        K().ShowBanner("MainMenu", sdk::AdMob::AdSize::Banner(), sdk::AdMob::AdPosition::Top,
+                       sdk::Max::AdViewPosition::TopCenter, false, c.requested);
+        EXPECT_EQ(AdmobBanners::Instance->SimplebannerView->GetAdSize().adaptive, c.adaptive);
+    }
+}
+
+TEST_F(AdsTest, BannerThatLoadsAfterAHideIsHiddenAtOnce) {
+    Start();
+    K().ShowBanner("MainMenu", sdk::AdMob::AdSize::Banner(), sdk::AdMob::AdPosition::Top,
+                   sdk::Max::AdViewPosition::TopCenter, true, false);
+    K().hideBanner();
+    Run(1);
+    EXPECT_FALSE(K().bannerBeingShown);
+    EXPECT_FALSE(sdk::Max::IsAdViewVisible(K().ApplovinBannerUnitID));
+    // A load answer that still arrives after the hide takes the banner down and clears the request.
+    ASSERT_TRUE(K().bannerHideCallSent);
+    MaxBanners::Instance->SimpleHandleOnAdLoaded(K().ApplovinBannerUnitID, sdk::Max::AdInfo{});
+    EXPECT_FALSE(K().bannerBeingShown);
+    EXPECT_FALSE(K().bannerHideCallSent);
+}
+
+TEST_F(AdsTest, AppOpenAdHidesTheBannerAndAsksForItAgain) {
+    BootToFirstScene();
+    Run(2);
+    EXPECT_TRUE(LogHas("Hiding BannerAds"));
+    EXPECT_FALSE(K().OpenAdCheck_BannerBeingShown);
+    EXPECT_TRUE(K().bannerBeingShown);
+    EXPECT_TRUE(sdk::Max::IsAdViewVisible(K().ApplovinBannerUnitID));
+    EXPECT_EQ(sdk::AdRequestLog::Count("MainMenu"), 1);  // the re-show is no request of the game
+}
+
+}  // namespace

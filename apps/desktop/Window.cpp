@@ -22,6 +22,10 @@ Window::~Window() {
 }
 
 bool Window::Open(int width, int height, std::string& error) {
+    // Software rasterising by default: the draw list is made for it, it starts at once and needs no
+    // graphics driver's memory. SDL_RENDER_DRIVER still picks another.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     window_ = SDL_CreateWindow("Lotbreak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) {

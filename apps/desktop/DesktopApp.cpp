@@ -86,8 +86,9 @@ bool DesktopApp::Setup(std::string& error) {
     if (!options_.remote.empty()) steering.remoteFile = std::filesystem::absolute(options_.remote).string();
     if (options_.offline) steering.online = false;
     if (options_.adsFill) steering.fill = *options_.adsFill;
-    // The player closes ads in the window; scripts keep the stand-ins' timed close.
-    if (options_.script.empty()) steering.autoCloseAds = false;
+    // The player closes ads in the window; scripts and screenshots, with nobody to close them, keep
+    // the stand-ins' timed close.
+    if (options_.script.empty() && options_.screenshot.empty()) steering.autoCloseAds = false;
     if (audio_.Open()) engine::Audio::SetBackend(&audio_);
     return true;
 }

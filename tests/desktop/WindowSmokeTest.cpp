@@ -24,9 +24,12 @@ class WindowSmokeTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    int Run(const std::string& args) {
-        std::string cmd = std::string("'") + LOTBREAK_WINDOW + "' --content '" + LOTBREAK_TEST_DIR +
-                          "/content' " + args + " > '" + (dir / "out.txt").string() + "' 2>&1";
+    // With the small content folder here, or with the game's own content.
+    int Run(const std::string& args, bool gameContent = false) {
+        std::string content =
+            gameContent ? "" : std::string(" --content '") + LOTBREAK_TEST_DIR + "/content'";
+        std::string cmd = std::string("'") + LOTBREAK_WINDOW + "'" + content + " " + args + " > '" +
+                          (dir / "out.txt").string() + "' 2>&1";
         int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -69,6 +72,22 @@ TEST_F(WindowSmokeTest, AScriptedRunThatTapsACarWritesAPictureOfTheWindow) {
     EXPECT_EQ(w, 540) << Output();
     EXPECT_EQ(h, 960);
     // Asphalt, bays, four cars with glass and lights, the text: far more than a blank frame's colour.
+    EXPECT_GT(colours, 40u);
+}
+
+TEST_F(WindowSmokeTest, TheGameStartsUpAndItsFirstCarDrivesOffWhenTapped) {
+    std::ofstream(dir / "game.script") << "scene Game\n"
+                                          "wait 1\n"
+                                          "tap Car_1\n"
+                                          "wait 0.1\n"
+                                          "shot game.png\n"
+                                          "expect @Car_1.Vehicle.canMove == true\n";
+    ASSERT_EQ(Run("--script '" + (dir / "game.script").string() + "'", true), 0) << Output();
+    int w, h;
+    size_t colours;
+    Inspect(dir / "game.png", w, h, colours);
+    EXPECT_EQ(w, 540) << Output();
+    EXPECT_EQ(h, 960);
     EXPECT_GT(colours, 40u);
 }
 

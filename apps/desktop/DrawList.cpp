@@ -104,6 +104,22 @@ void DrawList::Triangles(SDL_Texture* texture, const SDL_Vertex* vertices, int c
 
 void DrawList::Polygon(const SDL_FPoint* points, int count, SDL_Color color) {
     if (count < 3 || color.a == 0) return;
+    if (count == 4) {
+        // An upright rectangle is a fill (the software renderer's own rectangle path for such triangle
+        // pairs drops some, depending on the corners' order).
+        float x0 = std::min({points[0].x, points[1].x, points[2].x, points[3].x});
+        float x1 = std::max({points[0].x, points[1].x, points[2].x, points[3].x});
+        float y0 = std::min({points[0].y, points[1].y, points[2].y, points[3].y});
+        float y1 = std::max({points[0].y, points[1].y, points[2].y, points[3].y});
+        bool upright = true;
+        for (int i = 0; i < 4 && upright; ++i) {
+            const SDL_FPoint& p = points[i];
+            bool onX = std::fabs(p.x - x0) < 1e-3f || std::fabs(p.x - x1) < 1e-3f;
+            bool onY = std::fabs(p.y - y0) < 1e-3f || std::fabs(p.y - y1) < 1e-3f;
+            upright = onX && onY;
+        }
+        if (upright) return Fill(x0, y0, x1 - x0, y1 - y0, color);
+    }
     std::vector<SDL_Vertex> v(count);
     std::vector<int> idx;
     idx.reserve((count - 2) * 3);

@@ -154,6 +154,7 @@ void Renderer::Draw(DrawList& list, int width, int height) {
     if (board) DrawGround(list, ground);
     for (engine::GameObject* w : walkers_) DrawCrossing(list, w);
     for (auto& [key, bay] : bays_) {
+        if (!bay.placed) continue;
         SDL_FPoint px = ToPixels(bay.position);
         DrawBay(list, Pose{px.x, px.y, bay.angle, unit_}, bay.w, bay.l);
     }
@@ -270,14 +271,23 @@ void Renderer::DrawCar(DrawList& list, engine::GameObject* car) {
     engine::Vec3 size = ColliderSize(car, engine::Vec3(1, 1, 2));
     float w = std::clamp(size.x, 0.4f, 3.0f), l = std::clamp(size.z, 0.6f, 5.0f);
     Pose p = PoseOf(car);
-    uint64_t key = Key(car);
-    if (!bays_.count(key) && car->transform()->position().y < 0.5f) {
-        engine::Vec3 pos = car->transform()->position();
-        bays_[key] = Bay{pos, p.angle, w, l};
-    }
     engine::Component* vehicle = Find(car, "Vehicle");
     FieldProbe v(vehicle, {"directionType", "canMove", "hintGlow", "forwardSprite", "reverseRightSprite",
                            "reverseLeftSprite", "rightSprite", "leftSprite"});
+    // The bay is where the car stands parked: it follows the car while it is parked and still (the
+    // level being placed), and stays when the car drives off or rolls back after a crash.
+    engine::Vec3 pos = car->transform()->position();
+    Bay& bay = bays_[Key(car)];
+    bool still = bay.seen && glm::length(pos - bay.last) < 1e-4f;
+    if ((!bay.placed || (still && !v.Bool("canMove"))) && pos.y < 0.5f) {
+        bay.position = pos;
+        bay.angle = p.angle;
+        bay.w = w;
+        bay.l = l;
+        bay.placed = true;
+    }
+    bay.last = pos;
+    bay.seen = true;
     int type = v.Int("directionType", 0);
     SDL_Color body = kCarColors[NameHash(car->name) % (sizeof(kCarColors) / sizeof(kCarColors[0]))];
 
@@ -330,8 +340,13 @@ void Renderer::DrawCar(DrawList& list, engine::GameObject* car) {
 
 void Renderer::DrawSignal(DrawList& list, engine::GameObject* signal) {
     engine::Vec3 size = ColliderSize(signal, engine::Vec3(2, 1, 0.4f));
-    float w = std::max(0.4f, size.x), l = std::clamp(size.z, 0.15f, 1.0f);
     Pose p = PoseOf(signal);
+    // The line runs along the footprint's long side.
+    if (size.z > size.x) {
+        std::swap(size.x, size.z);
+        p.angle += kPi / 2;
+    }
+    float w = std::max(0.4f, size.x), l = std::clamp(size.z, 0.15f, 1.0f);
     FieldProbe s(Find(signal, "TrafficSignal"), {"isOpen"});
     bool open = s.Bool("isOpen", true);
     // The stop line: red-and-white blocks when closed, a thin dashed green line when open.
@@ -346,7 +361,10 @@ void Renderer::DrawSignal(DrawList& list, engine::GameObject* signal) {
         }
     }
     // The head beside the line: an octagon with a bar for stop, a circle with an arrow for go.
-    SDL_FPoint c = p.At(w / 2 + 0.55f, 0);
+    // The head goes at the end of the line nearer the middle of the screen, clear of the edges.
+    SDL_FPoint e1 = p.At(w / 2 + 0.55f, 0), e2 = p.At(-w / 2 - 0.55f, 0);
+    auto far = [&](SDL_FPoint e) { return std::hypot(e.x - width_ / 2.0f, e.y - height_ / 2.0f); };
+    SDL_FPoint c = far(e1) <= far(e2) ? e1 : e2;
     float r = 0.42f * p.unit;
     list.RoundedRect(c.x - r * 1.15f, c.y - r * 1.15f, r * 2.3f, r * 2.3f, r * 0.4f, Rgba(24, 26, 32),
                      Rgba(24, 26, 32));

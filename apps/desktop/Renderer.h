@@ -62,9 +62,9 @@ class Renderer {
     float unit_ = 50;
     // Where each car was first seen: its bay stays painted there.
     struct Bay {
-        engine::Vec3 position;
-        float angle;
-        float w, l;
+        engine::Vec3 position{0}, last{0};
+        float angle = 0, w = 1, l = 2;
+        bool placed = false, seen = false;
     };
     std::map<uint64_t, Bay> bays_;
     int scene_ = -1;

@@ -104,8 +104,42 @@ bool LevelPlayer::SignalOpenIn(engine::GameObject* s, int ahead) const {
     return false;
 }
 
+bool LevelPlayer::NearHazard(const Vehicle* v) const {
+    // Points along the route every half unit, against each signal's box and each walker's walk, with
+    // room for the car's half diagonal and the walker's size.
+    constexpr double kReach = 1.6;
+    std::vector<Footprint> zones;
+    for (auto* s : signals_) {
+        const auto t = TemplateOf(s);
+        zones.push_back({{t.position.x, t.position.z}, 0.0, {t.size.x / 2 + kReach, t.size.z / 2 + kReach}});
+    }
+    for (auto* w : walkers_) {
+        auto* walker = w->GetComponent<Pedestrian>();
+        if (!walker) continue;
+        const glm::dvec2 a{walker->waypoint1.x, walker->waypoint1.z},
+            b{walker->waypoint2.x, walker->waypoint2.z};
+        const glm::dvec2 c = (a + b) / 2.0, d = b - a;
+        const double len = glm::length(d);
+        zones.push_back({c, len > 1e-9 ? HeadingOf(d) : 0.0, {kReach + 0.3, len / 2 + kReach + 0.3}});
+    }
+    glm::dvec2 from{v->transform()->position().x, v->transform()->position().z};
+    for (const auto& p : v->vehicleWaypoints) {
+        const glm::dvec2 to{p.x, p.z};
+        const int steps = 1 + static_cast<int>(glm::length(to - from) / 0.5);
+        for (int i = 0; i <= steps; ++i) {
+            const glm::dvec2 at = from + (to - from) * (static_cast<double>(i) / steps);
+            for (const auto& z : zones)
+                if (z.Contains(at)) return true;
+        }
+        from = to;
+    }
+    return false;
+}
+
 bool LevelPlayer::SafeToTap(Vehicle* v) {
     if (signals_.empty() && walkers_.empty()) return true;
+    if (!hazardous_.count(v)) hazardous_[v] = NearHazard(v);
+    if (!hazardous_[v]) return true;
     const auto& path = PathOf(v);
     const auto& signals = signals_;
     const int margin = static_cast<int>(kSignalMargin / kFrame) + 1;

@@ -34,6 +34,7 @@ class LevelPlayer {
     };
     std::vector<Car> Cars() const;
     bool SafeToTap(Vehicle* v);
+    bool NearHazard(const Vehicle* v) const;
     const DriveResult& PathOf(Vehicle* v);
     bool SignalOpenIn(engine::GameObject* signal, int framesAhead) const;
     void WatchSignals();
@@ -42,6 +43,7 @@ class LevelPlayer {
     int maxFrames_;
     int frame_ = 0;
     std::map<const Vehicle*, DriveResult> paths_;
+    std::map<const Vehicle*, bool> hazardous_;
     struct SignalPhase {
         bool open = true;
         int since = 0;  // frame the current phase began

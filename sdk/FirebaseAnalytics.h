@@ -25,7 +25,7 @@ struct AnalyticsEvent {
 
 // Stand-in of Firebase Analytics. Events are recorded in memory, in order (the runner's `events`
 // path), and, once an output file is set (the window does), appended to it as JSON lines:
-// {"time":1.5,"name":"SDKInfo","params":[["Version","..."]]}.
+// {"name":"SDKInfo","params":[["Version","..."]],"time":1.5}.
 // The records belong to the outside world: a relaunch keeps them (see StandIns). Events after a
 // dependency check that answered unavailable are dropped, as the real service cannot send them.
 // Names that the real service would refuse (not 1-40 letters, digits and underscores starting with

@@ -18,6 +18,7 @@
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
+#include "sdk/FirebaseAnalytics.h"
 #include "sdk/Steering.h"
 
 namespace lotbreak {
@@ -89,6 +90,9 @@ bool DesktopApp::Setup(std::string& error) {
     // The player closes ads in the window; scripts and screenshots, with nobody to close them, keep
     // the stand-ins' timed close.
     if (options_.script.empty() && options_.screenshot.empty()) steering.autoCloseAds = false;
+    // A player's session keeps its analytics events as JSON lines; scripted runs stay in memory.
+    if (options_.script.empty() && options_.screenshot.empty())
+        sdk::FirebaseAnalytics::SetOutputFile(sdk::FirebaseAnalytics::DefaultOutputFile());
     if (audio_.Open()) engine::Audio::SetBackend(&audio_);
     return true;
 }

@@ -104,7 +104,9 @@ TEST_F(AnalyticsTest, SwitchesAndDropRules) {
         const int before = EventCount(c.eventName);
         c.send();
         EXPECT_EQ(EventCount(c.eventName) - before, c.sent ? 1 : 0);
-        if (c.logLine) EXPECT_TRUE(LogHas(c.logLine));
+        if (c.logLine) {
+            EXPECT_TRUE(LogHas(c.logLine));
+        }
     }
 }
 

@@ -169,7 +169,9 @@ TEST_F(StartUpTest, ReturnToTheForegroundNeedsThirtySecondsAndNoPause) {
         MaxOpenAds::Instance->flg_showOpenAd = false;
         lotbreak::Kestrova::NotifyFocus(true);
         EXPECT_EQ(MaxOpenAds::Instance->flg_showOpenAd, c.shown);
-        if (c.shown) EXPECT_EQ(K().Placeholder_OpenAd, "OnResume");
+        if (c.shown) {
+            EXPECT_EQ(K().Placeholder_OpenAd, "OnResume");
+        }
     }
     MaxOpenAds::Instance->flg_showOpenAd = false;
 }

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -15,7 +17,7 @@ class AppSettingsTest : public StandInTest {
     void SetUp() override {
         StandInTest::SetUp();
         original = AppSettings::ContentDir();
-        dir = std::filesystem::temp_directory_path() / "lotbreak-sdk-settings";
+        dir = std::filesystem::temp_directory_path() / ("lotbreak-sdk-settings-" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

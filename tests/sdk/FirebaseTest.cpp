@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -18,9 +20,9 @@ class FirebaseTest : public StandInTest {
   protected:
     void SetUp() override {
         StandInTest::SetUp();
-        dir =
-            std::filesystem::temp_directory_path() /
-            ("lotbreak-sdk-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = std::filesystem::temp_directory_path() /
+              ("lotbreak-sdk-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

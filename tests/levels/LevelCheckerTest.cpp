@@ -84,6 +84,16 @@ INSTANTIATE_TEST_SUITE_P(
                                     Car("B", 0, 6.2, 0, RT::Forward, {{0, 30}})});
                   },
                   "A", "yet it would slip through B without crashing"},
+        // As above, but C stands in front of A at first (a proper crash); only once C and D have left
+        // does A's ray meet B past the corner.
+        FaultCase{"blocked car slips through later in the game",
+                  [] {
+                      return Level({Car("A", 0, -3, 0, RT::Right, {{0, 2}, {30, 2}}),
+                                    Car("B", 0, 3.2, 0, RT::Forward, {{0, 30}}),
+                                    Car("C", 0, -0.5, 90, RT::Forward, {{30, -0.5}}),
+                                    Car("D", 0, 5.5, 90, RT::Forward, {{30, 5.5}})});
+                  },
+                  "A", "yet it would slip through B without crashing (once round 1 has left)"},
         // B stands on the line of A's first leg beyond the corner: counted as a blocker, never met.
         FaultCase{"blocked car drives out untouched",
                   [] {

@@ -85,6 +85,7 @@ std::vector<LevelFault> LevelChecker::Check(const LevelTemplate& level) const {
     CheckHiddenCars(board, out);
     CheckDrives(level, out);
     CheckCrashes(board, out);
+    CheckLaterCrashes(level, out);
     CheckPushes(board, out);
     CheckTutorial(level, out);
     return out;
@@ -261,6 +262,7 @@ void LevelChecker::CheckCrashes(const BoardModel& board, std::vector<LevelFault>
     const auto& level = board.Level();
     DriveSimulator sim(settings_.drive);
     for (int c = 0; c < static_cast<int>(level.vehicles.size()); ++c) {
+        if (!board.IsParked(c)) continue;
         const auto blockers = FreeWayCheck::Blockers(board, c);
         if (blockers.empty()) continue;
         const auto r = sim.Drive(board, c, board.Obstacles(c));
@@ -277,6 +279,24 @@ void LevelChecker::CheckCrashes(const BoardModel& board, std::vector<LevelFault>
             std::find(blockers.begin(), blockers.end(), r.crashedInto) == blockers.end())
             out.push_back({name, by + ", yet it crashes into " + CarName(level, r.crashedInto) +
                                      ", which its free-way check does not see"});
+    }
+}
+
+void LevelChecker::CheckLaterCrashes(const LevelTemplate& level, std::vector<LevelFault>& out) const {
+    // A player may tap a blocked car at any point of the game: after each round of a win, every car
+    // still blocked must crash as well.
+    const auto solution = LevelSolver::Solve(level, settings_.sizes);
+    BoardModel board(level, settings_.sizes);
+    std::set<std::string> seen;
+    for (const auto& f : out) seen.insert(f.object + "\n" + f.reason);
+    for (size_t r = 0; r + 1 < solution.rounds.size(); ++r) {
+        for (int c : solution.rounds[r]) board.Remove(c);
+        std::vector<LevelFault> later;
+        CheckCrashes(board, later);
+        for (auto& f : later) {
+            f.reason += " (once round " + std::to_string(r + 1) + " has left)";
+            if (seen.insert(f.object + "\n" + f.reason).second) out.push_back(f);
+        }
     }
 }
 

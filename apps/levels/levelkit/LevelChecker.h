@@ -40,6 +40,7 @@ class LevelChecker {
     void CheckHiddenCars(const BoardModel& board, std::vector<LevelFault>& out) const;
     void CheckDrives(const LevelTemplate& level, std::vector<LevelFault>& out) const;
     void CheckCrashes(const BoardModel& board, std::vector<LevelFault>& out) const;
+    void CheckLaterCrashes(const LevelTemplate& level, std::vector<LevelFault>& out) const;
     void CheckPushes(const BoardModel& board, std::vector<LevelFault>& out) const;
     void CheckTutorial(const LevelTemplate& level, std::vector<LevelFault>& out) const;
 

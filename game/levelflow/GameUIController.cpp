@@ -1,13 +1,69 @@
 #include "game/levelflow/GameUIController.h"
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/ProcessState.h"
 #include "engine/RectTransform.h"
 #include "engine/Registry.h"
+#include "engine/SceneManager.h"
+#include "engine/SettingsStore.h"
 #include "engine/Time.h"
+#include "engine/World.h"
+#include "game/board/GameManager.h"
+#include "game/board/Pedestrian.h"
 #include "game/board/Vehicle.h"
+#include "game/levelflow/CoinAnimation.h"
+#include "game/levelflow/DialogueManager.h"
+#include "game/levelflow/LevelSequenceManager.h"
+#include "game/levelflow/SoundManager.h"
+#include "game/playerdata/UserData.h"
+#include "game/services/FirebaseManager.h"
+#include "game/services/Kestrova.h"
+
+// Collaborators that other parts of the game bring; while one is absent its step is skipped.
+#if __has_include("game/events/TrophyLeagueManager.h")
+#include "game/events/TrophyLeagueManager.h"
+#define LOTBREAK_HAS_TROPHY_LEAGUE 1
+#endif
+#if __has_include("game/events/LevelRaceProgress.h")
+#include "game/events/LevelRaceProgress.h"
+#define LOTBREAK_HAS_LEVEL_RACE 1
+#endif
+#if __has_include("game/events/GiftScreen.h")
+#define LOTBREAK_HAS_GIFT_SCREEN 1
+#endif
+#if __has_include("game/menu/LevelButtonsManager.h")
+#include "game/menu/LevelButtonsManager.h"
+#define LOTBREAK_HAS_LEVEL_MAP 1
+#endif
 
 namespace lotbreak {
+namespace {
+// Trophies per completed level before bonuses, while the league (which owns the figure) is absent.
+constexpr int kDefaultTrophiesPerLevel = 10;
+constexpr int kMovesAfterRevive = 5;
+
+int TrophiesPerLevel() {
+#ifdef LOTBREAK_HAS_TROPHY_LEAGUE
+    return TrophyLeagueManager::trophiesModifier;
+#else
+    return kDefaultTrophiesPerLevel;
+#endif
+}
+
+// The league screen can take over the end of a completion only when it is there to lead on.
+bool LeagueScreenAvailable() {
+#ifdef LOTBREAK_HAS_TROPHY_LEAGUE
+    return TrophyLeagueManager::Instance.get() != nullptr;
+#else
+    return false;
+#endif
+}
+
+void StoreInt(const std::string& key, int value) {
+    engine::SettingsStore::Current().SetInt(key, value);
+}
+}  // namespace
 
 void GameUIController::Awake() {
     engine::Time::timeScale = 1;
@@ -15,16 +71,40 @@ void GameUIController::Awake() {
     if (!Instance) Instance = this;
 }
 
+void GameUIController::Start() {
+    StartSequence(ShowSkipLevelLater());
+    bool league = LevelSequenceManager::IsInTrophyLeagueSequence(LevelNumber());
+    Show(trophyReward_BossLevel, league);
+    Show(NotrophyReward_BossLevel, !league);
+    if (UserData::currentLevelIndex == 0) Show(firstLevelText, true);
+    LogEvent("Level_Start_Level_" + std::to_string(LevelNumber()));
+}
+
 void GameUIController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void GameUIController::Fields(engine::FieldVisitor& v) {
-    v.Field("levelNumberImage", levelNumberImage);
-    v.Field("numOfMovesPanel", numOfMovesPanel);
-    v.Field("levelNumberText", levelNumberText);
-    v.Field("movesCountText", movesCountText);
+int GameUIController::LevelNumber() {
+    return UserData::currentLevelIndex + 1;
 }
+
+void GameUIController::Show(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (auto* g = object.get()) g->SetActive(active);
+}
+
+void GameUIController::LogEvent(const std::string& name) {
+    FirebaseManager::Instance->logEvent(name);
+}
+
+void GameUIController::PlayButtonSound() {
+    if (auto* sound = SoundManager::Instance.get()) sound->PlayButtonSound();
+}
+
+void GameUIController::ShowMessage(const std::string& message) {
+    if (auto* dialogue = DialogueManager::Instance.get()) dialogue->ShowDialogueBox(message);
+}
+
+// ---- Level badge ----
 
 void GameUIController::ShowLevelNumber(int number) {
     if (auto* text = levelNumberText.get()) text->SetText("Level " + std::to_string(number));
@@ -47,15 +127,415 @@ void GameUIController::SetMovesCountText(int movesCount) {
     if (auto* moves = movesCountText.get()) moves->SetText("moves: " + std::to_string(movesCount));
 }
 
-void GameUIController::ShowBossLevelScreen() {}
+// ---- Completion ----
 
-void GameUIController::ShowFailedScreen(bool, bool, bool) {}
+int GameUIController::LevelReward() const {
+    int reward = GameManager::currentTotalVehicles;
+    if (LevelSequenceManager::IsInBossSequence(LevelNumber())) reward += extraRewardOnBossLevel;
+    return reward;
+}
 
-void GameUIController::CompleteLevel() {}
+void GameUIController::CompleteLevel() {
+    // Once per attempt: a skip reward arriving after the last car left must not pay twice.
+    if (levelCompleted_) return;
+    levelCompleted_ = true;
+    const int n = LevelNumber();
+    LogEvent("Level_Complete_Level_" + std::to_string(n));
 
-void GameUIController::HintInfoSetActive(bool) {}
+    currentTrophyReward = TrophiesPerLevel();
+    if (LevelSequenceManager::IsInBossSequence(n)) currentTrophyReward += extraTrophiesOnBossLevel;
+    if (UserData::isTrophyMultiplierOn) currentTrophyReward *= 2;
+    if (LevelSequenceManager::IsInTrophyLeagueSequence(n) &&
+        !LevelSequenceManager::IsInTrophyLeaguePanelSequence(n)) {
+        UserData::userTrophies += currentTrophyReward;
+        StoreInt(UserData::prefs_usertrophies, UserData::userTrophies);
+#ifdef LOTBREAK_HAS_TROPHY_LEAGUE
+        TrophyLeagueManager::canUpdateLeagueUI = true;
+#endif
+        engine::Log::Debug("Trophies ADDED: " + std::to_string(UserData::userTrophies));
+    }
+#ifdef LOTBREAK_HAS_LEVEL_RACE
+    if (UserData::isLevelRaceInProgress) {
+        if (auto* race = LevelRaceProgress::Instance.get()) race->AddLevel(-1);
+    }
+#endif
 
-void GameUIController::HelicopterInfoSetActive(bool) {}
+    for (auto* control : {&settingsButton, &helicopterButton, &dailyQuestButton, &hintButton,
+                          &skipLevelButton, &firstLevelText})
+        Show(*control, false);
+    canShowSkipLevel = false;
+    // The board takes no further part: cars left behind by a skip cannot be tapped any more.
+    Vehicle::canTakeInput = false;
+    StartSequence(CompletionSequence());
+}
+
+engine::Seq GameUIController::CompletionSequence() {
+    const int n = LevelNumber();
+    int reward = GameManager::currentTotalVehicles;
+    if (LevelSequenceManager::IsInBossSequence(n)) {
+        if (LevelSequenceManager::IsInDailyQuestSequence()) UserData::quest_numOfbossLevelsDone += 1;
+        reward += extraRewardOnBossLevel;
+    }
+    co_await engine::Wait(levelCompleteScreenDelay);
+
+    if (auto* effect = confetti.get()) effect->Play();
+    StoreInt(UserData::prefs_coins, UserData::coins);
+    Show(levelCompleteScreen, true);
+    if (auto* text = successCoinsText.get()) text->SetText(std::to_string(GameManager::currentTotalVehicles));
+    CoinAnimation* coins = nullptr;
+    if (auto* screen = levelCompleteScreen.get()) coins = screen->GetComponentInChildren<CoinAnimation>();
+    if (!coins) coins = CoinAnimation::instance.get();
+    if (coins)
+        coins->StartRewardAnimation(reward);
+    else
+        for (int i = 0; i < reward; ++i) AddCoins();
+
+    if (LevelSequenceManager::IsInTrophyLeagueSequence(n) &&
+        !LevelSequenceManager::IsInTrophyLeaguePanelSequence(n) && LeagueScreenAvailable()) {
+        Show(successCoinsBar, true);
+#ifdef LOTBREAK_HAS_TROPHY_LEAGUE
+        if (auto* league = TrophyLeagueManager::Instance.get()) {
+            league->SetActiveLeagueScreen(true);
+            league->ActivateLevelComplete(reward, currentTrophyReward);
+        }
+#endif
+        ShowLevelCompleteAds();
+        co_await ConfettiBursts();
+        ShowLevelCompleteAds();
+        co_return;  // the league screen's continue button leads on
+    }
+
+    co_await engine::Wait(successElementsDelay);
+    Show(successCoinsBar, true);
+    co_await engine::Wait(successElementsDelay);
+    Show(successHeading, true);
+    if (auto* sound = SoundManager::Instance.get()) {
+        sound->PlayLevelCompleteSound();
+        sound->PlayMultipleCoinCollectSound();
+    }
+    co_await engine::Wait(successElementsDelay);
+    Show(successCoinsIconWithText, true);
+    ShowLevelCompleteAds();
+    co_await ConfettiBursts();
+    NextLevelWithAnimation();
+}
+
+engine::Seq GameUIController::ConfettiBursts() {
+    for (int i = 0; i < 3; ++i) {
+        co_await engine::Wait(1);
+        PlayConfettiCopy();
+    }
+}
+
+void GameUIController::PlayConfettiCopy() {
+    auto* effect = confetti.get();
+    if (!effect) return;
+    engine::GameObject* copy =
+        engine::World::Instantiate(effect->gameObject(), effect->transform()->parent());
+    if (auto* burst = copy->GetComponent<engine::ParticleEffect>()) {
+        burst->Play();
+        engine::World::Destroy(copy, burst->duration);
+    }
+}
+
+void GameUIController::ShowLevelCompleteAds() {
+    if (!LevelSequenceManager::IsInLevelCompleteAdSequence(LevelNumber())) return;
+    engine::Log::Debug("Showing Level Complete Ad");
+    if (auto* services = Kestrova::Instance.get())
+        services->ShowInterestitial("LevelComplete", [] { LogEvent("Level_Complete_Ad_Shown"); });
+}
+
+void GameUIController::AddCoins() {
+    UserData::coins += 1;
+    if (auto* text = successCoinsBarText.get()) text->SetText(std::to_string(UserData::coins));
+    StoreInt(UserData::prefs_coins, UserData::coins);
+}
+
+void GameUIController::NextLevelWithAnimation() {
+    if (leavingLevel_) return;
+    leavingLevel_ = true;
+    StartSequence(NextLevelSequence());
+}
+
+engine::Seq GameUIController::NextLevelSequence() {
+    bool gift = LevelSequenceManager::IsInGiftSequence(LevelNumber());
+#ifndef LOTBREAK_HAS_GIFT_SCREEN
+    gift = false;  // nothing would lead on from the gift screen yet: go to the menu
+#endif
+    if (!gift) Show(loadingScreen, true);
+    co_await engine::Wait(1);
+    if (gift)
+        ShowGiftScreen();
+    else
+        engine::SceneManager::LoadSceneAsync("MainMenu");
+#ifdef LOTBREAK_HAS_LEVEL_MAP
+    if (!UserData::isChallengeLevel) LevelButtonsManager::playCompletedAnimation = true;
+#endif
+}
+
+void GameUIController::ShowGiftScreen() {
+    Show(giftScreen, true);
+    LogEvent("Gift_Screen_Shown");
+}
+
+// ---- Failure and revive ----
+
+void GameUIController::ShowFailedScreen(bool isPedestrian, bool isCollisions, bool isNumOfMoves) {
+    // A completed level cannot fail any more (a car still driving when the board was won).
+    if (levelCompleted_) return;
+    Show(failedScreen, true);
+    Show(failedScreen_PedestrianImage, isPedestrian);
+    Show(failedScreen_collisionsImage, isCollisions);
+    Show(failedScreen_numOfMovesImage, isNumOfMoves);
+    LogEvent("Level_Fail_Level_" + std::to_string(LevelNumber()));
+}
+
+void GameUIController::HideFailedScreen() {
+    engine::Time::timeScale = 1;
+    Vehicle::canTakeInput = true;
+    for (engine::GameObject* g : engine::World::Objects()) {
+        if (g->isDestroyed()) continue;
+        if (auto* walker = g->GetComponent<Pedestrian>()) walker->canMove = true;
+        if (auto* car = g->GetComponent<Vehicle>()) car->movementRestriction = false;
+    }
+    Show(failedScreen, false);
+}
+
+void GameUIController::Revive() {
+    if (auto* gm = GameManager::Instance.get()) gm->SetNumberOfMoves(kMovesAfterRevive);
+    if (auto* ui = Instance.get()) ui->HideFailedScreen();
+}
+
+void GameUIController::OnClickReviveWithCoins() {
+    if (UserData::coins < coinsForRevive) {
+        LogEvent("Revived_Clicked_Not_Enough_Coins_Shown");
+        ShowMessage("Coins Not Enough");
+        return;
+    }
+    UserData::coins -= coinsForRevive;
+    StoreInt(UserData::prefs_coins, UserData::coins);
+    Revive();
+    LogEvent("Revived_With_Coins");
+}
+
+void GameUIController::OnClickReviveWithAd() {
+    auto* services = Kestrova::Instance.get();
+    if (!services) return;
+    engine::Ref<GameUIController> self(this);
+    services->showRewardedVideoAds(
+        "ReviveAd",
+        [self] {
+            if (auto* ui = self.get()) ui->ReviveWithAd();
+        },
+        [] { ShowMessage("Reward not available"); });
+}
+
+void GameUIController::ReviveWithAd() {
+    Revive();
+    LogEvent("Revived_With_Ad");
+}
+
+void GameUIController::RestartLevel() {
+    PlayButtonSound();
+    engine::SceneManager::LoadScene("Game");
+}
+
+// ---- Skip and boss levels ----
+
+engine::Seq GameUIController::ShowSkipLevelLater() {
+    co_await engine::Wait(timeToShowSkipLevel);
+    if (canShowSkipLevel && UserData::currentLevelIndex != 0) Show(skipLevelButton, true);
+}
+
+void GameUIController::OnClickSkipLevel() {
+    LogEvent("OnClick_SkipLevel");
+    auto* services = Kestrova::Instance.get();
+    if (!services) return;
+    engine::Ref<GameUIController> self(this);
+    services->showRewardedVideoAds(
+        "SkipLevel",
+        [self] {
+            if (auto* ui = self.get()) ui->CompleteLevelReward();
+        },
+        [] { ShowMessage("Reward not available"); });
+}
+
+void GameUIController::CompleteLevelReward() {
+    LogEvent("Reward_Skip_Level");
+    CompleteLevel();
+}
+
+void GameUIController::ShowBossLevelScreen() {
+    LogEvent("Boss_Level_Screen_Shown");
+    Show(bossLevelScreen, true);
+}
+
+void GameUIController::HideBossLevelScreen() {
+    Show(bossLevelScreen, false);
+}
+
+void GameUIController::OnClick_BossLevelPlay() {
+    auto* services = Kestrova::Instance.get();
+    if (!services) return;
+    engine::Ref<GameUIController> self(this);
+    services->showRewardedVideoAds(
+        "BossLevelPlay",
+        [self] {
+            if (auto* ui = self.get()) ui->BossLevelPlayReward();
+        },
+        [] { ShowMessage("Reward not available"); });
+}
+
+void GameUIController::BossLevelPlayReward() {
+    HideBossLevelScreen();
+    Vehicle::canTakeInput = true;
+    LogEvent("Boss_Level_Play_Rewarded_Ad");
+}
+
+void GameUIController::OnClick_BossLevelSkip() {
+    if (auto* services = Kestrova::Instance.get())
+        services->ShowInterestitial("BossLevelSkip", [] { LogEvent("Boss_Level_Skip_AD"); });
+    NextLevelWithAnimation();
+    LogEvent("Boss_Level_Skipped");
+}
+
+// ---- Settings and home ----
+
+void GameUIController::OnClickSettingsButton() {
+    PlayButtonSound();
+    SetupSettingsButtons();
+    Vehicle::canTakeInput = false;
+    Show(settingsScreen, true);
+    LogEvent("OnClick_Settings_Game_Scene");
+}
+
+void GameUIController::SetupSettingsButtons() {
+    if (auto* image = soundButtonImage.get())
+        image->sprite = UserData::isSound ? soundOnSprite : soundOffSprite;
+    if (auto* image = vibrationButtonImage.get())
+        image->sprite = UserData::isVibrate ? vibrationOnSprite : vibrationOffSprite;
+}
+
+void GameUIController::CloseSettingsScreen() {
+    PlayButtonSound();
+    Vehicle::canTakeInput = true;
+    Show(settingsScreen, false);
+    LogEvent("Closed_Settings_Game_Scene");
+}
+
+void GameUIController::OnClickSoundButton() {
+    PlayButtonSound();  // before the switch, so it sounds only when sound goes off
+    UserData::isSound = !UserData::isSound;
+    StoreInt(UserData::prefs_isSound, UserData::isSound ? 1 : 0);
+    SetupSettingsButtons();
+    LogEvent(UserData::isSound ? "OnClick_SoundOn_Game_Scene" : "OnClick_SoundOff_Game_Scene");
+}
+
+void GameUIController::OnClickVibrationButton() {
+    PlayButtonSound();
+    UserData::isVibrate = !UserData::isVibrate;
+    StoreInt(UserData::prefs_isVibrate, UserData::isVibrate ? 1 : 0);
+    SetupSettingsButtons();
+    LogEvent(UserData::isVibrate ? "OnClick_VibrationOn_Game_Scene" : "OnClick_VibrationOff_Game_Scene");
+}
+
+void GameUIController::OnClickHomeButton() {
+    PlayButtonSound();
+    if (auto* services = Kestrova::Instance.get())
+        services->ShowInterestitial("Home", [] { LogEvent("Home_Game_Scene_Interstitial_Shown"); });
+    engine::SceneManager::LoadScene("MainMenu");
+    LogEvent("OnClick_Home_Game_Scene");
+}
+
+// ---- Booster panels ----
+
+void GameUIController::HintInfoSetActive(bool activate) {
+    Show(hintInfo, activate);
+}
+
+void GameUIController::HelicopterInfoSetActive(bool activate) {
+    Show(helicopterInfo, activate);
+}
+
+void GameUIController::SetHintNumText() {
+    if (auto* text = hintNumText.get()) text->SetText(std::to_string(UserData::numberOfHints));
+}
+
+void GameUIController::SetHelicopterNumText() {
+    if (auto* text = helicopterNumText.get()) text->SetText(std::to_string(UserData::numberOfHelicopters));
+}
+
+// ---- Description ----
+
+void GameUIController::Fields(engine::FieldVisitor& v) {
+    v.Field("levelCompleteScreenDelay", levelCompleteScreenDelay);
+    v.Field("successElementsDelay", successElementsDelay);
+    v.Field("extraTrophiesOnBossLevel", extraTrophiesOnBossLevel);
+    v.Field("extraRewardOnBossLevel", extraRewardOnBossLevel);
+    v.Field("currentTrophyReward", currentTrophyReward);
+    v.Field("levelCompleteScreen", levelCompleteScreen);
+    v.Field("loadingScreen", loadingScreen);
+    v.Field("successCoinsText", successCoinsText);
+    v.Field("successCoinsBar", successCoinsBar);
+    v.Field("successCoinsBarText", successCoinsBarText);
+    v.Field("successHeading", successHeading);
+    v.Field("successCoinsIconWithText", successCoinsIconWithText);
+    v.Field("giftScreen", giftScreen);
+    v.Field("confetti", confetti);
+    v.Field("settingsButton", settingsButton);
+    v.Field("helicopterButton", helicopterButton);
+    v.Field("dailyQuestButton", dailyQuestButton);
+    v.Field("hintButton", hintButton);
+    v.Field("skipLevelButton", skipLevelButton);
+    v.Field("firstLevelText", firstLevelText);
+    v.Field("coinsForRevive", coinsForRevive);
+    v.Field("timeToShowSkipLevel", timeToShowSkipLevel);
+    v.Field("canShowSkipLevel", canShowSkipLevel);
+    v.Field("failedScreen", failedScreen);
+    v.Field("failedScreen_PedestrianImage", failedScreen_PedestrianImage);
+    v.Field("failedScreen_collisionsImage", failedScreen_collisionsImage);
+    v.Field("failedScreen_numOfMovesImage", failedScreen_numOfMovesImage);
+    v.Field("bossLevelScreen", bossLevelScreen);
+    v.Field("trophyReward_BossLevel", trophyReward_BossLevel);
+    v.Field("NotrophyReward_BossLevel", NotrophyReward_BossLevel);
+    v.Field("levelNumberImage", levelNumberImage);
+    v.Field("numOfMovesPanel", numOfMovesPanel);
+    v.Field("levelNumberText", levelNumberText);
+    v.Field("movesCountText", movesCountText);
+    v.Field("settingsScreen", settingsScreen);
+    v.Field("soundButtonImage", soundButtonImage);
+    v.Field("vibrationButtonImage", vibrationButtonImage);
+    v.Field("soundOnSprite", soundOnSprite);
+    v.Field("soundOffSprite", soundOffSprite);
+    v.Field("vibrationOnSprite", vibrationOnSprite);
+    v.Field("vibrationOffSprite", vibrationOffSprite);
+    v.Field("hintInfo", hintInfo);
+    v.Field("helicopterInfo", helicopterInfo);
+    v.Field("hintNumText", hintNumText);
+    v.Field("helicopterNumText", helicopterNumText);
+}
+
+void GameUIController::Methods(engine::MethodVisitor& v) {
+    v.Method("CompleteLevel", [this] { CompleteLevel(); });
+    v.Method("AddCoins", [this] { AddCoins(); });
+    v.Method("ShowLevelCompleteAds", [this] { ShowLevelCompleteAds(); });
+    v.Method("NextLevelWithAnimation", [this] { NextLevelWithAnimation(); });
+    v.Method("ShowGiftScreen", [this] { ShowGiftScreen(); });
+    v.Method("HideFailedScreen", [this] { HideFailedScreen(); });
+    v.Method("OnClickReviveWithCoins", [this] { OnClickReviveWithCoins(); });
+    v.Method("OnClickReviveWithAd", [this] { OnClickReviveWithAd(); });
+    v.Method("RestartLevel", [this] { RestartLevel(); });
+    v.Method("OnClickSkipLevel", [this] { OnClickSkipLevel(); });
+    v.Method("ShowBossLevelScreen", [this] { ShowBossLevelScreen(); });
+    v.Method("HideBossLevelScreen", [this] { HideBossLevelScreen(); });
+    v.Method("OnClick_BossLevelPlay", [this] { OnClick_BossLevelPlay(); });
+    v.Method("OnClick_BossLevelSkip", [this] { OnClick_BossLevelSkip(); });
+    v.Method("OnClickSettingsButton", [this] { OnClickSettingsButton(); });
+    v.Method("CloseSettingsScreen", [this] { CloseSettingsScreen(); });
+    v.Method("OnClickSoundButton", [this] { OnClickSoundButton(); });
+    v.Method("OnClickVibrationButton", [this] { OnClickVibrationButton(); });
+    v.Method("OnClickHomeButton", [this] { OnClickHomeButton(); });
+}
 
 void GameUIController::StaticReset() {
     Instance = nullptr;

@@ -125,10 +125,11 @@ TEST_F(LevelSequenceTest, ExtremeRemoteValuesDoNotOverflow) {
 
 TEST_F(LevelSequenceTest, KeepsTheFirstObjectAcrossScenes) {
     auto* first = engine::World::Create("LevelSequenceManager")->AddComponent<LevelSequenceManager>();
-    auto* second = engine::World::Create("LevelSequenceManager")->AddComponent<LevelSequenceManager>();
+    engine::Ref<LevelSequenceManager> second =
+        engine::World::Create("LevelSequenceManager")->AddComponent<LevelSequenceManager>();
     engine::Engine::Step();
     EXPECT_EQ(LevelSequenceManager::Instance.get(), first);
-    EXPECT_TRUE(second->isDestroyed());
+    EXPECT_FALSE(second);
 }
 
 }  // namespace

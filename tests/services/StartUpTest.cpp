@@ -1,4 +1,5 @@
 #include <functional>
+#include <map>
 
 #include "ServicesFixture.h"
 #include "engine/Button.h"
@@ -6,7 +7,10 @@
 #include "engine/RectTransform.h"
 #include "engine/Time.h"
 #include "game/services/PrivacyManager.h"
+#include "game/services/ads/MaxBanners.h"
 #include "game/services/ads/MaxOpenAds.h"
+#include "sdk/AdMob.h"
+#include "sdk/Max.h"
 
 using lotbreak::MaxOpenAds;
 using lotbreak::PrivacyManager;
@@ -193,6 +197,77 @@ TEST_F(StartUpTest, LoadingBarWaitsForConsent) {
     Run(0.05);
     EXPECT_GT(fill->fillAmount, 0.18f);
     EXPECT_GT(car->anchoredPosition.x, startX);
+}
+
+}  // namespace
+
+namespace {
+
+struct NetworkCase {
+    const char* what;
+    std::map<std::string, bool> remote;
+    std::vector<const char*> logs;
+    bool maxStarted;
+    bool admobStarted;
+};
+
+TEST_F(StartUpTest, NetworksStartInTheOrderOfTheAppOpenNetwork) {
+    const std::vector<NetworkCase> cases = {
+        {"MAX serves everything", {}, {"Max SDK Initted.", "Admob Not Inited for Banners."}, true, false},
+        {"MAX app-open, AdMob banners",
+         {{"SDKisBannerAdmob", true}},
+         {"Admob Inited for Banners."},
+         true,
+         true},
+        {"MAX app-open, AdMob interstitials",
+         {{"SDKareIntertitialsAdmob", true}},
+         {"Admob Inited for Inters or Rewarded."},
+         true,
+         true},
+        {"AdMob app-open, MAX interstitials",
+         {{"SDKisOpenAdsAdmob", true}},
+         {"Admob SDK Initted.", "Inters or Rewarded are Max, Initing Max.", "Max SDK Initted."},
+         true,
+         true},
+        {"AdMob serves everything",
+         {{"SDKisOpenAdsAdmob", true}, {"SDKareIntertitialsAdmob", true}, {"SDKareRewardedAdmob", true}},
+         {"Admob SDK Initted.", "Inters & RV from Admob."},
+         false,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        for (const auto& [key, value] : c.remote) Steer().remoteValues[key] = value;
+        BootToFirstScene();
+        EXPECT_EQ(engine::SceneManager::activeSceneName(), "Game");
+        for (const char* line : c.logs) EXPECT_TRUE(LogHas(line)) << line;
+        EXPECT_EQ(sdk::Max::IsInitialized(), c.maxStarted);
+        EXPECT_EQ(sdk::AdMob::IsInitialized(), c.admobStarted);
+        if (c.admobStarted) {
+            EXPECT_TRUE(sdk::AdMob::RaisesAdEventsOnMainThread());
+        }
+        if (c.maxStarted) {
+            // Only the AdMob-first order passes the do-not-sell flag; only the MAX-first order the consent.
+            const auto privacy = sdk::Max::Privacy();
+            EXPECT_EQ(privacy.userId, "USER_ID");
+            EXPECT_EQ(privacy.doNotSell.has_value(), K().isOpenAdsAdmob);
+            EXPECT_EQ(privacy.hasUserConsent.has_value(), !K().isOpenAdsAdmob);
+        }
+        TearDown();
+    }
+}
+
+TEST_F(StartUpTest, InitialisationRunsOnce) {
+    Boot();
+    Frames(3);
+    ASSERT_TRUE(K().isSDKInitialized());
+    const int quits = Device().quitRequests;
+    K().initKestrova(sdk::AdMob::AdPosition::Top, sdk::Max::AdViewPosition::TopLeft, true);
+    EXPECT_EQ(LogCount("App Update is Disabled."), 1);
+    EXPECT_EQ(LogCount("SDK VERSION: Kestrovas_2_7"), 2);
+    EXPECT_EQ(lotbreak::MaxBanners::Instance->CurrentSimpleBannerPosition, sdk::Max::AdViewPosition::TopLeft);
+    EXPECT_EQ(Device().quitRequests, quits);
 }
 
 }  // namespace

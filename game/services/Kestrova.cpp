@@ -122,8 +122,6 @@ void Kestrova::Update() {
     }
 }
 
-void Kestrova::OnDisable() {}
-
 void Kestrova::OnDestroy() {
     if (Instance.get() == this) Instance = nullptr;
 }

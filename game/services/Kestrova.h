@@ -95,7 +95,6 @@ class Kestrova : public engine::Component {
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDisable() override;
     void OnDestroy() override;
     void Fields(engine::FieldVisitor& v) override;
 

@@ -71,6 +71,23 @@ TEST_F(AdsTest, RefusedRequestKeepsItsCallbackForTheNextCloseUnlessReplaced) {
     }
 }
 
+TEST_F(AdsTest, AdmobInterstitialCloseIsSettledInAFrameStep) {
+    Steer().remoteValues["SDKareIntertitialsAdmob"] = true;
+    Start();
+    ASSERT_TRUE(K().isInterestitialAvailable());
+    int closed = 0;
+    ASSERT_TRUE(K().ShowInterestitial("BossLevelSkip", [&closed] { ++closed; }));
+    for (int i = 0; i < 120 && !Inter().interAdClosed; ++i) Frames(1);
+    ASSERT_TRUE(Inter().interAdClosed);  // the close has been heard, the callback is due
+    EXPECT_EQ(closed, 0);
+    Frames(1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(K().AdShowingAtTheMoment);
+    Run(1);
+    EXPECT_TRUE(K().isInterestitialAvailable());  // reloaded after the close
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(AdsTest, MaxLoadRetriesWaitLongerUpToSixtyFourSeconds) {
     Steer().fillByFormat[sdk::AdFormat::Interstitial] = false;
     Boot();

@@ -12,9 +12,17 @@ SDL_Vertex V(float x, float y, SDL_Color c, float u = 0, float v = 0) {
     return SDL_Vertex{{x, y}, c, {u, v}};
 }
 
+// Eight bytes at a time: the list holds tens of kilobytes, hashed every frame.
 uint64_t Mix(uint64_t h, const void* data, size_t n) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
     return h;
 }
 

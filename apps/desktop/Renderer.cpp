@@ -61,8 +61,12 @@ engine::Vec3 ColliderSize(engine::GameObject* g, engine::Vec3 fallback, bool* tr
 }  // namespace
 
 SDL_FPoint Renderer::Pose::At(float lx, float lz) const {
-    float c = std::cos(angle), s = std::sin(angle);
-    return SDL_FPoint{x + (lx * c + lz * s) * unit, y + (lx * s - lz * c) * unit};
+    if (angle != cachedAngle) {
+        cachedAngle = angle;
+        cosA = std::cos(angle);
+        sinA = std::sin(angle);
+    }
+    return SDL_FPoint{x + (lx * cosA + lz * sinA) * unit, y + (lx * sinA - lz * cosA) * unit};
 }
 
 void Renderer::SetView(int width, int height) {
@@ -100,6 +104,14 @@ Renderer::Pose Renderer::PoseOf(engine::GameObject* g) const {
 void Renderer::Box(DrawList& list, const Pose& p, float cx, float cz, float w, float l, float radius,
                    SDL_Color c) {
     radius = std::min(radius, std::min(w, l) / 2);
+    float cs = std::cos(p.angle), sn = std::sin(p.angle);
+    if (std::fabs(cs * sn) < 1e-4f) {
+        // Upright (a quarter turn or none): a rounded rectangle of fills, cheap to rasterise.
+        SDL_FPoint a = p.At(cx - w / 2, cz - l / 2), b = p.At(cx + w / 2, cz + l / 2);
+        float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        list.RoundedRect(x0, y0, std::fabs(b.x - a.x), std::fabs(b.y - a.y), radius * p.unit, c, c);
+        return;
+    }
     std::vector<SDL_FPoint> pts;
     const int seg = 4;
     const float xs[4] = {cx + w / 2 - radius, cx + w / 2 - radius, cx - w / 2 + radius, cx - w / 2 + radius};
@@ -153,6 +165,7 @@ void Renderer::Draw(DrawList& list, int width, int height) {
     bool board = ground || !cars_.empty() || !signals_.empty() || !walkers_.empty();
     if (board) DrawGround(list, ground);
     for (engine::GameObject* w : walkers_) DrawCrossing(list, w);
+    for (engine::GameObject* c : cars_) UpdateBay(c);
     for (auto& [key, bay] : bays_) {
         if (!bay.placed) continue;
         SDL_FPoint px = ToPixels(bay.position);
@@ -267,6 +280,25 @@ void Renderer::DrawArrow(DrawList& list, int type, float cx, float cy, float s, 
     }
 }
 
+void Renderer::UpdateBay(engine::GameObject* car) {
+    // The bay is where the car stands parked: it follows the car while it is parked and still (the
+    // level being placed), and stays when the car drives off or rolls back after a crash.
+    engine::Vec3 size = ColliderSize(car, engine::Vec3(1, 1, 2));
+    FieldProbe v(Find(car, "Vehicle"), {"canMove"});
+    engine::Vec3 pos = car->transform()->position();
+    Bay& bay = bays_[Key(car)];
+    bool still = bay.seen && glm::length(pos - bay.last) < 1e-4f;
+    if ((!bay.placed || (still && !v.Bool("canMove"))) && pos.y < 0.5f) {
+        bay.position = pos;
+        bay.angle = HeadingOf(car);
+        bay.w = std::clamp(size.x, 0.4f, 3.0f);
+        bay.l = std::clamp(size.z, 0.6f, 5.0f);
+        bay.placed = true;
+    }
+    bay.last = pos;
+    bay.seen = true;
+}
+
 void Renderer::DrawCar(DrawList& list, engine::GameObject* car) {
     engine::Vec3 size = ColliderSize(car, engine::Vec3(1, 1, 2));
     float w = std::clamp(size.x, 0.4f, 3.0f), l = std::clamp(size.z, 0.6f, 5.0f);
@@ -274,20 +306,6 @@ void Renderer::DrawCar(DrawList& list, engine::GameObject* car) {
     engine::Component* vehicle = Find(car, "Vehicle");
     FieldProbe v(vehicle, {"directionType", "canMove", "hintGlow", "forwardSprite", "reverseRightSprite",
                            "reverseLeftSprite", "rightSprite", "leftSprite"});
-    // The bay is where the car stands parked: it follows the car while it is parked and still (the
-    // level being placed), and stays when the car drives off or rolls back after a crash.
-    engine::Vec3 pos = car->transform()->position();
-    Bay& bay = bays_[Key(car)];
-    bool still = bay.seen && glm::length(pos - bay.last) < 1e-4f;
-    if ((!bay.placed || (still && !v.Bool("canMove"))) && pos.y < 0.5f) {
-        bay.position = pos;
-        bay.angle = p.angle;
-        bay.w = w;
-        bay.l = l;
-        bay.placed = true;
-    }
-    bay.last = pos;
-    bay.seen = true;
     int type = v.Int("directionType", 0);
     SDL_Color body = kCarColors[NameHash(car->name) % (sizeof(kCarColors) / sizeof(kCarColors[0]))];
 

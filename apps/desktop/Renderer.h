@@ -40,11 +40,13 @@ class Renderer {
     struct Pose {
         float x, y, angle, unit;                  // pixels, radians clockwise from up, pixels per world unit
         SDL_FPoint At(float lx, float lz) const;  // local metres: x right, z forward
+        mutable float cachedAngle = 1e9f, cosA = 1, sinA = 0;  // At() turns many points by one angle
     };
     void SetView(int width, int height);
     Pose PoseOf(engine::GameObject* g) const;
     void DrawGround(DrawList& list, engine::GameObject* ground);
     void DrawBay(DrawList& list, const Pose& p, float w, float l);
+    void UpdateBay(engine::GameObject* car);
     void DrawCar(DrawList& list, engine::GameObject* car);
     void DrawSignal(DrawList& list, engine::GameObject* signal);
     void DrawCrossing(DrawList& list, engine::GameObject* pedestrian);

@@ -77,14 +77,23 @@ bool HasWord(const std::vector<std::string>& words, std::initializer_list<const 
 }  // namespace
 
 SpriteAtlas::~SpriteAtlas() {
+    Release();
+}
+
+void SpriteAtlas::Release() {
     for (auto& [key, e] : texts_)
         for (auto& p : e.block.pieces)
             if (p.tinted) SDL_DestroyTexture(p.texture);
+    texts_.clear();
     for (auto& [key, e] : emoji_)
         if (e.texture) SDL_DestroyTexture(e.texture);
+    emoji_.clear();
     for (auto& [key, f] : fonts_)
         if (f) TTF_CloseFont(f);
+    fonts_.clear();
     if (emojiFont_) TTF_CloseFont(emojiFont_);
+    emojiFont_ = nullptr;
+    emojiTried_ = false;
 }
 
 TTF_Font* SpriteAtlas::Font(int px, bool bold) {

@@ -43,6 +43,8 @@ class SpriteAtlas {
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
     void SetRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
+    // Frees every texture and font; call before the renderer or the font library goes away.
+    void Release();
 
     // Text of `px` pixels; lines longer than `wrapWidth` (> 0) are wrapped.
     const TextBlock& Text(const std::string& text, int px, bool bold, int wrapWidth = 0);

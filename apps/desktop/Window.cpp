@@ -16,6 +16,7 @@ Window::Window(bool devKeys) : input_(devKeys) {
 
 Window::~Window() {
     // Textures go before their renderer.
+    atlas_.Release();
     atlas_.SetRenderer(nullptr);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);

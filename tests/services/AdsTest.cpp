@@ -262,6 +262,10 @@ TEST_F(AdsTest, AppOpenAdHidesTheBannerAndAsksForItAgain) {
     EXPECT_TRUE(K().bannerBeingShown);
     EXPECT_TRUE(sdk::Max::IsAdViewVisible(K().ApplovinBannerUnitID));
     EXPECT_EQ(sdk::AdRequestLog::Count("MainMenu"), 1);  // the re-show is no request of the game
+    // The menu banner: asked for once the facade is initialised, so at the top.
+    const auto banners = sdk::AdDisplay::Banners();
+    ASSERT_EQ(banners.size(), 1u);
+    EXPECT_EQ(banners[0].position, "TopCenter");
 }
 
 }  // namespace

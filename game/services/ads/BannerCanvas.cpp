@@ -19,7 +19,14 @@ void BannerCanvas::Awake() {
 }
 
 void BannerCanvas::Start() {
-    if (!duplicate_) ShowBanner();
+    if (!duplicate_) StartSequence(ShowBannerOnceInitialised());
+}
+
+// Asked before initialisation, the banner would come up at the loading screen's bottom position,
+// over the level's buttons; asked after it, it is the fixed-size banner at the top.
+engine::Seq BannerCanvas::ShowBannerOnceInitialised() {
+    co_await engine::WaitUntil([] { return !Kestrova::Instance || Kestrova::Instance->isSDKInitialized(); });
+    ShowBanner();
 }
 
 void BannerCanvas::OnDestroy() {

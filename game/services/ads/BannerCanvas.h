@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/Sequence.h"
 
 namespace lotbreak {
 
@@ -20,6 +21,7 @@ class BannerCanvas : public engine::Component {
     static void Reset();
 
   private:
+    engine::Seq ShowBannerOnceInitialised();
     bool duplicate_ = false;
 };
 

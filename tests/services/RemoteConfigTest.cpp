@@ -155,3 +155,18 @@ TEST_F(RemoteConfigTest, CustomDefaultsHookAddsKeysBeforeRegistration) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RemoteConfigTest, WithoutRemoteFetchStartUpGoesOnOnceFirebaseIsReady) {
+    Steer().remoteValues["SDKmaxWaitToShowOpenAd"] = 3;
+    Boot();
+    K().GetValuesFromFirebase = false;
+    Run(2);
+    EXPECT_TRUE(Fm().isFirebaseOkToUse());
+    EXPECT_FLOAT_EQ(K().maxWaitToShowOpenAd, 10);  // nothing was fetched or applied
+    EXPECT_FALSE(LogHas("FirebaseFetchData:Complete"));
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "Game");
+}
+
+}  // namespace

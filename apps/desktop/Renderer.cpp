@@ -324,14 +324,15 @@ void Renderer::DrawCar(DrawList& list, engine::GameObject* car) {
     Box(list, shadow, 0, 0, w, l, 0.24f, Rgba(0, 0, 0, 80));
     Box(list, p, 0, 0, w, l, 0.24f, Shade(body, 0.72f));
     Box(list, p, 0, 0.02f, w - 0.08f, l - 0.1f, 0.2f, body);
+    // Glass at both ends of the roof; the middle stays clear for the direction badge.
     SDL_Color glass{62, 84, 112, 255};
-    SDL_FPoint front[4] = {p.At(-w * 0.36f, l * 0.22f), p.At(w * 0.36f, l * 0.22f), p.At(w * 0.3f, l * 0.08f),
-                           p.At(-w * 0.3f, l * 0.08f)};
+    SDL_FPoint front[4] = {p.At(-w * 0.36f, l * 0.33f), p.At(w * 0.36f, l * 0.33f),
+                           p.At(w * 0.32f, l * 0.22f), p.At(-w * 0.32f, l * 0.22f)};
     list.Polygon(front, 4, glass);
-    SDL_FPoint rear[4] = {p.At(-w * 0.3f, -l * 0.26f), p.At(w * 0.3f, -l * 0.26f),
-                          p.At(w * 0.34f, -l * 0.34f), p.At(-w * 0.34f, -l * 0.34f)};
+    SDL_FPoint rear[4] = {p.At(-w * 0.32f, -l * 0.3f), p.At(w * 0.32f, -l * 0.3f),
+                          p.At(w * 0.35f, -l * 0.38f), p.At(-w * 0.35f, -l * 0.38f)};
     list.Polygon(rear, 4, glass);
-    Box(list, p, 0, -l * 0.09f, w * 0.66f, l * 0.32f, 0.12f, Shade(body, 1.12f));
+    Box(list, p, 0, -l * 0.04f, w * 0.7f, l * 0.5f, 0.14f, Shade(body, 1.1f));
     SDL_Color head{255, 246, 200, 255}, tail{200, 30, 40, 255};
     Box(list, p, -w * 0.32f, l * 0.47f, w * 0.2f, l * 0.04f, 0.02f, head);
     Box(list, p, w * 0.32f, l * 0.47f, w * 0.2f, l * 0.04f, 0.02f, head);
@@ -349,9 +350,9 @@ void Renderer::DrawCar(DrawList& list, engine::GameObject* car) {
         }
     if (!anySprite) show = !v.Bool("canMove");
     if (show) {
-        SDL_FPoint c = p.At(0, -l * 0.09f);
-        float s = std::min(w * 0.62f, l * 0.34f) * p.unit;
-        list.Circle(c.x, c.y, s * 0.62f, Rgba(255, 255, 255, 240));
+        SDL_FPoint c = p.At(0, -l * 0.04f);
+        float s = std::min(w * 0.56f, l * 0.3f) * p.unit;
+        list.Circle(c.x, c.y, s * 0.6f, Rgba(255, 255, 255, 245));
         DrawArrow(list, type, c.x, c.y, s, p.angle, Rgba(30, 36, 48));
     }
 }

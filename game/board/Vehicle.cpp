@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "game/board/CoinForce.h"
 #include "game/board/GameManager.h"
 #include "game/board/Pedestrian.h"
 #include "game/board/TrafficSignal.h"
@@ -232,6 +233,14 @@ void Vehicle::PlayCarDrivingSound() {
 void Vehicle::PlayCoinSound() {
     if (!UserData::isSound) return;
     if (auto* source = coinAudioSource.get()) source->Play();
+}
+
+void Vehicle::SpawnCoinSprite() {
+    if (coinPrefab.empty()) return;
+    engine::GameObject* coin = engine::World::Instantiate(coinPrefab);
+    if (!coin) return;
+    coin->transform()->SetPositionAndRotation(transform()->position(), engine::Quat(1, 0, 0, 0));
+    if (auto* force = coin->GetComponent<CoinForce>()) force->Move(transform()->forward() * -5.0f);
 }
 
 void Vehicle::PlayCarCrashSound() {
@@ -481,6 +490,7 @@ void Vehicle::Fields(engine::FieldVisitor& v) {
 
 void Vehicle::Methods(engine::MethodVisitor& v) {
     v.Method("GlowVehicle", [this] { GlowVehicle(); });
+    v.Method("SpawnCoinSprite", [this] { SpawnCoinSprite(); });
     v.Method("StopVehicleSoundAndDestroy", [this] { StopVehicleSoundAndDestroy(); });
 }
 

@@ -87,6 +87,8 @@ class Vehicle : public engine::Component {
     void SetNormalCollider();
     void PlayCarDrivingSound();
     void PlayCoinSound();
+    // A coin from coinPrefab at the car, sliding backwards (for the car's own animations).
+    void SpawnCoinSprite();
     void PlayCarCrashSound();
     void StopVehicleSoundAndDestroy();
     void RestrictMovement(bool givenMoveRestrictionState);

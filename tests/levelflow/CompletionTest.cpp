@@ -1,0 +1,151 @@
+// The level-complete flow: the coin reward and its landing, trophies, the level-complete
+// interstitial, and leaving the level scene.
+#include "LevelFlowFixture.h"
+#include "game/levelflow/CoinAnimation.h"
+#include "game/levelflow/LevelSequenceManager.h"
+
+using lotbreak::UserData;
+
+TEST_F(LevelFlowTest, ThreeCoinsLandAtPointFourPointEightAndOnePointTwoSeconds) {
+    Play(2);
+    Ui()->levelCompleteScreen->SetActive(true);  // the animation lives on the completion screen
+    auto* coins = lotbreak::CoinAnimation::instance.get();
+    ASSERT_NE(coins, nullptr);
+    coins->StartRewardAnimation(3);
+    const double start = engine::Time::time;
+    struct Step {
+        double at;
+        int coins;
+    };
+    for (Step s : {Step{0.38, 0}, Step{0.4, 1}, Step{0.78, 1}, Step{0.8, 2}, Step{1.18, 2}, Step{1.2, 3},
+                   Step{3.0, 3}}) {
+        while (engine::Time::time < start + s.at) engine::Engine::Step();
+        EXPECT_EQ(UserData::coins, s.coins) << "at " << s.at << " s";
+    }
+    EXPECT_EQ(StoredInt(UserData::prefs_coins), 3);
+    EXPECT_EQ(Ui()->successCoinsBarText->text, "3");
+}
+
+TEST_F(LevelFlowTest, ZeroCoinRewardPlaysNothing) {
+    Play(2);
+    Ui()->levelCompleteScreen->SetActive(true);
+    lotbreak::CoinAnimation::instance->StartRewardAnimation(0);
+    Run(2);
+    EXPECT_EQ(UserData::coins, 0);
+}
+
+// The whole reward reaches the balance, also the part still in flight when the level scene is left,
+// and nothing more arrives afterwards.
+TEST_F(LevelFlowTest, RewardIsCarsPlusTheBossBonusAndArrivesInFull) {
+    struct Case {
+        int level;
+        int reward;
+        const char* successText;
+    };
+    for (Case c : {Case{11, 153, "3"}, Case{12, 3, "3"}, Case{17, 153, "3"}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        SetUp();
+        Play(c.level, 100);
+        Key("T");
+        Run(2);
+        EXPECT_EQ(Ui()->successCoinsText->text, c.successText);
+        if (c.reward > 100) {
+            EXPECT_LT(UserData::coins, 100 + c.reward) << "the bonus is still in flight";
+        }
+        Run(4);
+        ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
+        EXPECT_EQ(UserData::coins, 100 + c.reward);
+        EXPECT_EQ(StoredInt(UserData::prefs_coins), 100 + c.reward);
+        Run(60);
+        EXPECT_EQ(UserData::coins, 100 + c.reward);
+        TearDown();
+    }
+}
+
+TEST_F(LevelFlowTest, CoinsInFlightAreCreditedWhenTheLevelIsLeftEarly) {
+    Play(11, 0);
+    Key("T");
+    Run(1.5);  // a few coins of 153 have landed
+    ASSERT_GT(UserData::coins, 0);
+    ASSERT_LT(UserData::coins, 10);
+    Click("OnClickHomeButton");
+    Frames(2);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
+    EXPECT_EQ(UserData::coins, 153);
+    EXPECT_EQ(StoredInt(UserData::prefs_coins), 153);
+}
+
+TEST_F(LevelFlowTest, CompletionRunsOncePerAttempt) {
+    Play(12, 0);
+    Key("T");
+    Key("T");
+    Ui()->CompleteLevel();
+    Run(6);
+    EXPECT_EQ(UserData::coins, 3);
+    EXPECT_EQ(Events("Level_Complete_Level_12"), 1);
+}
+
+TEST_F(LevelFlowTest, TrophiesFollowTheLeagueBossAndMultiplierRules) {
+    struct Case {
+        int level;
+        bool multiplier;
+        int reward;
+        int added;
+    };
+    for (Case c : {Case{11, false, 30, 0}, Case{13, false, 10, 0}, Case{14, false, 10, 10},
+                   Case{15, true, 20, 20}, Case{17, false, 30, 30}, Case{17, true, 60, 60}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.multiplier ? " with multiplier" : ""));
+        SetUp();
+        engine::SettingsStore::Current().SetInt(UserData::prefs_usertrophies, 40);
+        Play(c.level);
+        UserData::isTrophyMultiplierOn = c.multiplier;
+        Key("T");
+        EXPECT_EQ(Ui()->currentTrophyReward, c.reward);
+        EXPECT_EQ(UserData::userTrophies, 40 + c.added);
+        EXPECT_EQ(StoredInt(UserData::prefs_usertrophies), 40 + c.added);
+        EXPECT_EQ(engine::Log::Contains("Trophies ADDED: " + std::to_string(40 + c.added)), c.added > 0);
+        TearDown();
+    }
+}
+
+TEST_F(LevelFlowTest, LevelCompleteInterstitialFollowsLevelsFiveAndSevenNotSix) {
+    struct Case {
+        int level;
+        bool requested;
+    };
+    for (Case c : {Case{5, true}, Case{6, false}, Case{7, true}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        SetUp();
+        Play(c.level);
+        Key("T");
+        Run(6);
+        EXPECT_EQ(AdRequests("LevelComplete") > 0, c.requested);
+        EXPECT_EQ(engine::Log::Contains("Showing Level Complete Ad"), c.requested);
+        TearDown();
+    }
+}
+
+TEST_F(LevelFlowTest, CompletionHidesTheControlsShowsTheScreenAndLeavesForTheMenu) {
+    Play(2);
+    Key("T");
+    EXPECT_EQ(Events("Level_Complete_Level_2"), 1);
+    for (const char* control : {"settingsButton", "hintButton", "helicopterButton", "skipLevelButton"})
+        EXPECT_FALSE(Active(control)) << control;
+    EXPECT_FALSE(Ui()->canShowSkipLevel);
+    Run(0.45);
+    EXPECT_FALSE(Active("levelCompleteScreen"));
+    Run(0.1);
+    EXPECT_TRUE(Active("levelCompleteScreen"));
+    EXPECT_FALSE(Active("successHeading"));
+    Run(0.35);
+    EXPECT_TRUE(Active("successCoinsBar"));
+    EXPECT_TRUE(Active("successHeading"));
+    EXPECT_EQ(SoundsPlayed("levelComplete"), 1);
+    EXPECT_EQ(SoundsPlayed("multipleCoins"), 1);
+    Run(3.1);
+    EXPECT_TRUE(Active("loadingScreen"));
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "Game");
+    Run(1.05);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
+    EXPECT_EQ(UserData::currentLevelIndex, 1);  // the level map advances it, not the level scene
+}

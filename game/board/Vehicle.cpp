@@ -29,6 +29,7 @@
 #define LOTBREAK_HAS_HINTS 1
 #endif
 #if __has_include("game/board/HelicopterManager.h")
+#include "game/board/Helicopter.h"
 #include "game/board/HelicopterManager.h"
 #define LOTBREAK_HAS_HELICOPTER 1
 #endif
@@ -428,6 +429,8 @@ void Vehicle::ShowFailScreen(bool isPedestrian, bool isCollisions, bool isNumOfM
 
 void Vehicle::StartHelicopterPickup() {
 #ifdef LOTBREAK_HAS_HELICOPTER
+    // A car past its last point has already been counted off the board.
+    if (hasReachedFinalWaypoint) return;
     HelicopterManager::helicopterTarget = transform();
     HelicopterManager::canHelicopterMove = true;
 #endif
@@ -435,14 +438,32 @@ void Vehicle::StartHelicopterPickup() {
 
 void Vehicle::PickupVehicleWithHelicopter(engine::GameObject* helicopter) {
     if (!helicopter) return;
+    // Nothing of the drive (alignment, crash reset, rewind) may move the car while it hangs below.
+    StopAllSequences();
+    if (auto* rewind = vehicleRewind.get()) {
+        rewind->StopAllSequences();
+        rewind->isRewinding = false;
+        rewind->canRecordState = false;
+        rewind->SetEnabled(false);
+    }
     canMove = false;
     LockBody(rb.get());
     if (auto* box = boxCollider.get()) box->SetEnabled(false);
+    if (auto* glow = hintGlow.get()) glow->SetActive(false);
+    if (auto* source = audioSource.get()) source->Stop();
     transform()->SetParent(helicopter->transform(), true);
+#ifdef LOTBREAK_HAS_HELICOPTER
+    if (auto* heli = helicopter->GetComponent<Helicopter>())
+        HelicopterManager::helicopterTarget = heli->initialTransform.get();
+    HelicopterManager::isVehiclePickedUp = true;
+#endif
 }
 
 void Vehicle::RemoveVehicleFromHelicopter() {
     if (auto* gm = GameManager::Instance.get()) gm->SubtractNumOfVehicles();
+#ifdef LOTBREAK_HAS_HELICOPTER
+    HelicopterManager::ResetValues();
+#endif
     engine::World::Destroy(gameObject());
 }
 

@@ -1,0 +1,223 @@
+#include "BoostersFixture.h"
+#include "engine/Audio.h"
+
+using lotbreak::GameManager;
+using lotbreak::HelicopterManager;
+using lotbreak::UserData;
+
+namespace {
+
+const std::string kOneCar = Template(ForwardCar("Car_1", 2, -3));
+const std::string kTwoCars = Template(ForwardCar("Car_1", 2, -3) + "," + ForwardCar("Car_2", -3, 2));
+
+bool Idle() {
+    return !HelicopterManager::canPickupVehicle && !HelicopterManager::canHelicopterMove &&
+           !HelicopterManager::isVehiclePickedUp && !HelicopterManager::helicopterTarget;
+}
+
+}  // namespace
+
+TEST_F(BoostersTest, HelicopterIsLockedBelowLevelTen) {
+    struct Case {
+        int level;
+        bool works;
+    };
+    for (Case c : {Case{9, false}, Case{10, true}}) {
+        SCOPED_TRACE(c.level);
+        SetUp();
+        UseLevel(c.level, kTwoCars);
+        Play(c.level);
+        auto& record = Heli()->boosterButton;
+        EXPECT_EQ(record.buttonComponent->interactable, c.works);
+        EXPECT_EQ(record.lockGO->activeSelf(), !c.works);
+        EXPECT_EQ(record.numberGO->activeSelf(), c.works);
+        EXPECT_EQ(record.iconImage->sprite, c.works ? record.unLockedIconSprite : record.lockedIconSprite);
+
+        Click("helicopterButton");
+        EXPECT_EQ(HelicopterManager::canPickupVehicle, c.works);
+        EXPECT_EQ(UserData::numberOfHelicopters, c.works ? 2 : 3);
+        EXPECT_EQ(Events("PU_Helicopter_WithoutAd_Lv_10"), c.works ? 1 : 0);
+        // Armed, a tap chooses the car: it neither drives nor spends a move.
+        Tap("Car_1");
+        EXPECT_EQ(HelicopterManager::canHelicopterMove, c.works);
+        EXPECT_EQ(Car("Car_1")->canMove, !c.works);
+        TearDown();
+    }
+}
+
+// The whole flight: out to the chosen car, back home with it hanging below, dropped and counted off.
+// Lifting the last car completes the level at the drop, and no move is spent.
+TEST_F(BoostersTest, LiftingTheLastCarCompletesTheLevelAtTheDrop) {
+    UseLevel(12, kOneCar);
+    Play(12);
+    auto* heli = Chopper();
+    ASSERT_NE(heli, nullptr);
+    const engine::Vec3 home = heli->initialTransform->position();
+    EXPECT_EQ(heli->transform()->position(), home);
+    const int moves = Manager()->movesCount;
+
+    Click("helicopterButton");
+    Tap("Car_1");
+    EXPECT_EQ(HelicopterManager::helicopterTarget.get(), Car("Car_1")->transform());
+    EXPECT_EQ(Manager()->movesCount, moves);
+    ASSERT_TRUE(RunUntil([] { return HelicopterManager::isVehiclePickedUp; }));
+    auto* car = Car("Car_1");
+    EXPECT_EQ(car->transform()->parent(), heli->transform());
+    EXPECT_EQ(heli->currentPickedUpVehicle.get(), car);
+    EXPECT_EQ(HelicopterManager::helicopterTarget.get(), heli->initialTransform.get());
+    EXPECT_LT(glm::length(heli->transform()->position() - engine::Vec3(2, 0, -3)), heli->stoppingDistance);
+    EXPECT_TRUE(heli->helicopterSource->isPlaying());
+    EXPECT_EQ(Manager()->vehiclesCount, 1);  // not counted off before the drop
+
+    // It turns towards home while it carries the car there.
+    Run(1);
+    engine::Vec3 toHome = home - heli->transform()->position();
+    toHome.y = 0;
+    EXPECT_GT(glm::dot(glm::normalize(toHome), heli->transform()->forward()), 0.9f);
+
+    ASSERT_TRUE(RunUntil([] { return !HelicopterManager::canHelicopterMove; }));
+    EXPECT_EQ(Manager()->vehiclesCount, 0);
+    EXPECT_EQ(Manager()->movesCount, moves);
+    EXPECT_LT(glm::length(heli->transform()->position() - home), heli->stoppingDistance);
+    EXPECT_TRUE(Idle());
+    Frames(1);
+    EXPECT_EQ(Car("Car_1"), nullptr);
+    EXPECT_FALSE(heli->helicopterSource->isPlaying());
+}
+
+// During the whole flight taps on cars do nothing; the booster's button does nothing either (a
+// helicopter taken then would be lost when the flight ends).
+TEST_F(BoostersTest, TapsAreIgnoredDuringTheFlight) {
+    UseLevel(12, kTwoCars);
+    Play(12);
+    Click("helicopterButton");
+    Tap("Car_1");
+    const int moves = Manager()->movesCount;
+    int tapsInFlight = 0;
+    bool pickedUpSeen = false;
+    while (HelicopterManager::canHelicopterMove && tapsInFlight < 2000) {
+        pickedUpSeen |= HelicopterManager::isVehiclePickedUp;
+        Tap("Car_2");
+        ++tapsInFlight;
+        ASSERT_FALSE(Car("Car_2")->canMove);
+        ASSERT_NE(HelicopterManager::helicopterTarget.get(), Car("Car_2")->transform());
+    }
+    EXPECT_TRUE(pickedUpSeen);
+    EXPECT_GT(tapsInFlight, 60);
+    EXPECT_EQ(Manager()->movesCount, moves);
+    EXPECT_EQ(Manager()->vehiclesCount, 1);
+    EXPECT_EQ(UserData::numberOfHelicopters, 2);
+
+    Tap("Car_2");
+    EXPECT_TRUE(Car("Car_2")->canMove);
+    EXPECT_EQ(Manager()->movesCount, moves - 1);
+
+    // Pressing the button mid-flight takes no helicopter and leaves the booster disarmed afterwards.
+    UseLevel(12, kTwoCars);
+    StartLevel(12);
+    Click("helicopterButton");
+    Tap("Car_1");
+    Click("helicopterButton");
+    EXPECT_EQ(UserData::numberOfHelicopters, 1);
+    ASSERT_TRUE(RunUntil([] { return !HelicopterManager::canHelicopterMove; }));
+    EXPECT_TRUE(Idle());
+}
+
+// A second press while armed takes another helicopter but arms only once: one flight, then idle.
+TEST_F(BoostersTest, SecondPressWhileArmedUsesAnotherHelicopter) {
+    UseLevel(12, kTwoCars);
+    Play(12);
+    Click("helicopterButton");
+    Click("helicopterButton");
+    EXPECT_EQ(UserData::numberOfHelicopters, 1);
+    EXPECT_EQ(Stored(UserData::prefs_numberOfHelicopters), 1);
+    EXPECT_EQ(Events("PU_Helicopter_WithoutAd_Lv_12"), 2);
+    EXPECT_TRUE(HelicopterManager::canPickupVehicle);
+    Tap("Car_1");
+    ASSERT_TRUE(RunUntil([] { return !HelicopterManager::canHelicopterMove; }));
+    EXPECT_TRUE(Idle());
+    Frames(1);
+    Tap("Car_2");
+    EXPECT_TRUE(Car("Car_2")->canMove);
+    EXPECT_FALSE(HelicopterManager::canHelicopterMove);
+}
+
+// The last helicopter turns the button into the advertisement offer; a watched advertisement arms the
+// booster without touching the stock.
+TEST_F(BoostersTest, LastHelicopterTurnsTheButtonIntoTheAdOffer) {
+    UseLevel(12, kTwoCars);
+    Play(12, 3, 1);
+    Click("helicopterButton");
+    EXPECT_EQ(UserData::numberOfHelicopters, 0);
+    EXPECT_TRUE(Heli()->isInRewardedState);
+    EXPECT_TRUE(Heli()->boosterButton.rewardedGO->activeSelf());
+    EXPECT_FALSE(Heli()->boosterButton.numberGO->activeSelf());
+    Tap("Car_1");
+    ASSERT_TRUE(RunUntil([] { return !HelicopterManager::canHelicopterMove; }));
+
+    Click("helicopterButton");
+    EXPECT_EQ(sdk::AdRequestLog::Count("HelicopterRewarded"), 1);
+    EXPECT_FALSE(HelicopterManager::canPickupVehicle);
+    ASSERT_TRUE(RunUntil([] { return HelicopterManager::canPickupVehicle; }, 3));
+    EXPECT_EQ(Events("PU_Helicopter_Rewarded_Lv_12"), 1);
+    EXPECT_EQ(UserData::numberOfHelicopters, 0);
+    EXPECT_EQ(Stored(UserData::prefs_numberOfHelicopters), 0);
+}
+
+// A level left while armed, flying out or carrying a car starts the next level with an idle booster.
+TEST_F(BoostersTest, LeavingTheLevelMidFlightLeavesTheNextLevelIdle) {
+    enum class Stage { Armed, FlyingOut, Carrying };
+    for (Stage stage : {Stage::Armed, Stage::FlyingOut, Stage::Carrying}) {
+        SCOPED_TRACE(static_cast<int>(stage));
+        SetUp();
+        UseLevel(12, kTwoCars);
+        Play(12);
+        Click("helicopterButton");
+        if (stage != Stage::Armed) Tap("Car_1");
+        if (stage == Stage::Carrying)
+            ASSERT_TRUE(RunUntil([] { return HelicopterManager::isVehiclePickedUp; }));
+        StartLevel(12);
+        EXPECT_TRUE(Idle());
+        EXPECT_NE(Car("Car_1"), nullptr);
+        EXPECT_EQ(Manager()->vehiclesCount, 2);
+        Tap("Car_1");
+        EXPECT_TRUE(Car("Car_1")->canMove);
+        EXPECT_FALSE(HelicopterManager::canHelicopterMove);
+        TearDown();
+    }
+}
+
+// The chosen car was already driving and leaves the board before the helicopter gets there: the
+// helicopter flies home empty, the car is counted off once and taps work again.
+TEST_F(BoostersTest, ChosenCarThatLeavesFirstSendsTheHelicopterHomeEmpty) {
+    UseLevel(12, kTwoCars);
+    Play(12);
+    Tap("Car_1");
+    Click("helicopterButton");
+    Tap("Car_1");
+    ASSERT_TRUE(HelicopterManager::canHelicopterMove);
+    Run(1);
+    EXPECT_EQ(Car("Car_1"), nullptr);
+    EXPECT_EQ(Manager()->vehiclesCount, 1);
+    ASSERT_TRUE(RunUntil([] { return !HelicopterManager::canHelicopterMove; }));
+    EXPECT_TRUE(Idle());
+    EXPECT_FALSE(HelicopterManager::isVehiclePickedUp);
+    EXPECT_LT(glm::length(Chopper()->transform()->position() - Chopper()->initialTransform->position()),
+              0.5f);
+    EXPECT_EQ(Manager()->vehiclesCount, 1);
+    Tap("Car_2");
+    EXPECT_TRUE(Car("Car_2")->canMove);
+}
+
+// The rotor turns about its own axis whether the helicopter flies or not.
+TEST_F(BoostersTest, RotorTurnsAllTheTime) {
+    UseLevel(12, kTwoCars);
+    Play(12);
+    auto* fan = engine::World::FindByName("fan");
+    ASSERT_NE(fan, nullptr);
+    const engine::Quat before = fan->transform()->localRotation();
+    Frames(3);  // 3 frames at 1000 degrees a second: 50 degrees
+    const engine::Quat after = fan->transform()->localRotation();
+    EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(before) * after)), 50, 0.1);
+    EXPECT_NEAR(glm::axis(glm::inverse(before) * after).y, 1, 1e-4);
+}

@@ -7,6 +7,7 @@
 #include "game/board/Helicopter.h"
 #include "game/board/HelicopterManager.h"
 #include "game/board/HintsManager.h"
+#include "game/levelflow/DialogueManager.h"
 #include "sdk/AdRequestLog.h"
 #include "sdk/FirebaseAnalytics.h"
 #include "sdk/Steering.h"
@@ -61,6 +62,15 @@ class BoostersTest : public BoardTest {
         return g && g->activeInHierarchy();
     }
     static bool Lit(const std::string& car) { return Car(car) && Car(car)->hintGlow->activeSelf(); }
+    static std::string NumberText(const std::string& name) {
+        auto* g = engine::World::FindByName(name);
+        auto* text = g ? g->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text : "<no text " + name + ">";
+    }
+    static std::string Dialogue() {
+        auto* d = lotbreak::DialogueManager::Instance.get();
+        return d ? d->ShownText() : "<no dialogue manager>";
+    }
     static int Events(const std::string& name) { return sdk::FirebaseAnalytics::Count(name); }
     static int Stored(const std::string& key) { return engine::SettingsStore::Current().GetInt(key, -1); }
 };

@@ -37,6 +37,8 @@ TEST_F(BoostersTest, HelicopterIsLockedBelowLevelTen) {
         EXPECT_EQ(HelicopterManager::canPickupVehicle, c.works);
         EXPECT_EQ(UserData::numberOfHelicopters, c.works ? 2 : 3);
         EXPECT_EQ(Events("PU_Helicopter_WithoutAd_Lv_10"), c.works ? 1 : 0);
+        EXPECT_EQ(NumberText("helicopterNumText"), c.works ? "2" : "3");
+        EXPECT_EQ(Active("helicopterInfo"), c.works);
         // Armed, a tap chooses the car: it neither drives nor spends a move.
         Tap("Car_1");
         EXPECT_EQ(HelicopterManager::canHelicopterMove, c.works);
@@ -174,8 +176,9 @@ TEST_F(BoostersTest, LeavingTheLevelMidFlightLeavesTheNextLevelIdle) {
         Play(12);
         Click("helicopterButton");
         if (stage != Stage::Armed) Tap("Car_1");
-        if (stage == Stage::Carrying)
+        if (stage == Stage::Carrying) {
             ASSERT_TRUE(RunUntil([] { return HelicopterManager::isVehiclePickedUp; }));
+        }
         StartLevel(12);
         EXPECT_TRUE(Idle());
         EXPECT_NE(Car("Car_1"), nullptr);

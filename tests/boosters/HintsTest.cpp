@@ -37,10 +37,11 @@ TEST_F(BoostersTest, HintIsLockedBelowLevelTwelve) {
         EXPECT_EQ(UserData::numberOfHints, c.works ? 2 : 3);
         EXPECT_EQ(Lit("Car_1"), c.works);  // the first car in update order wins
         EXPECT_FALSE(Lit("Car_2"));
-        if (engine::World::FindByName("hintInfo")) EXPECT_EQ(Active("hintInfo"), c.works);
+        EXPECT_EQ(Active("hintInfo"), c.works);
         EXPECT_EQ(Events("PU_Hint_WithoutAd_Lv_12"), c.works ? 1 : 0);
         if (c.works) {
             EXPECT_EQ(Stored(UserData::prefs_numberOfHints), 2);
+            EXPECT_EQ(NumberText("hintNumText"), "2");
             EXPECT_EQ(HintsManager::availableVehicle.get(), Car("Car_1"));
             EXPECT_FALSE(HintsManager::checkAvailability);
             // A tap on any car hides the panel; the lit car's own tap puts its light out.
@@ -87,6 +88,7 @@ TEST_F(BoostersTest, LastHintTurnsTheButtonIntoTheAdOffer) {
     Tap("Car_2");
     Run(1);
     Click("hintButton");
+    EXPECT_EQ(Dialogue(), "Reward not available");
     Run(2);
     EXPECT_EQ(sdk::AdRequestLog::Count("HintsRewarded"), 2);
     EXPECT_FALSE(HintsManager::checkAvailability);

@@ -121,6 +121,7 @@ TEST_F(LevelFlowTest, LevelCompleteInterstitialFollowsLevelsFiveAndSevenNotSix) 
         Run(6);
         EXPECT_EQ(AdRequests("LevelComplete") > 0, c.requested);
         EXPECT_EQ(engine::Log::Contains("Showing Level Complete Ad"), c.requested);
+        EXPECT_EQ(Events("Level_Complete_Ad_Shown"), c.requested ? 1 : 0) << "sent when the ad has closed";
         TearDown();
     }
 }

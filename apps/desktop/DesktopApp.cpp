@@ -18,6 +18,7 @@
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
+#include "game/services/Kestrova.h"
 #include "sdk/FirebaseAnalytics.h"
 #include "sdk/Steering.h"
 
@@ -139,6 +140,7 @@ int DesktopApp::Run() {
 
 int DesktopApp::Interactive(Window& window) {
     engine::SceneManager::LoadScene(StartScene());
+    window.onForeground = [](bool foreground) { Kestrova::NotifyFocus(foreground); };
     using Seconds = std::chrono::duration<double>;
     const Seconds step(engine::Time::kFixedStep);
     auto last = Clock::now();

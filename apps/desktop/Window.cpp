@@ -64,6 +64,14 @@ bool Window::PumpEvents(bool acceptInput) {
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_WINDOWEVENT) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized_) {
+                minimized_ = true;
+                if (onForeground) onForeground(false);
+            }
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED && minimized_) {  // not after un-maximising
+                minimized_ = false;
+                if (onForeground) onForeground(true);
+            }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_RESTORED)
                 dirty_ = true;

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "apps/desktop/DrawList.h"
@@ -32,6 +33,10 @@ class Window {
     // Tells the engine the window's size in pixels.
     void SyncScreenSize();
 
+    // Called when the window is minimised (false) and brought back (true): the desktop's going to the
+    // background and returning.
+    std::function<void(bool foreground)> onForeground;
+
     int width() const { return width_; }
     int height() const { return height_; }
     uint64_t framesPresented() const { return presented_; }
@@ -51,6 +56,7 @@ class Window {
     int width_ = 0, height_ = 0;
     uint64_t lastHash_ = 0;
     bool dirty_ = true;
+    bool minimized_ = false;
     uint64_t presented_ = 0;
 };
 

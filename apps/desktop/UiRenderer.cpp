@@ -71,7 +71,10 @@ void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, 
     if (rt) {
         SDL_FRect r = ToPixels(rt->CanvasRect(), height_);
         if (Animated(g->GetComponent<engine::Animator>())) {
-            pulse *= 1 + 0.04f * std::sin(static_cast<float>(engine::Time::unscaledTime) * 5);
+            // Stepped at 20 Hz: smooth enough for a breathing button, and a menu that only breathes
+            // is rasterised a third as often.
+            double t = std::floor(engine::Time::unscaledTime * 20) / 20;
+            pulse *= 1 + 0.04f * std::sin(static_cast<float>(t) * 5);
         }
         if (pulse != 1) {
             float cx = r.x + r.w / 2, cy = r.y + r.h / 2;

@@ -16,6 +16,9 @@
 #include "engine/World.h"
 #include "game/board/AllLevels.h"
 #include "game/board/GameManager.h"
+#include "game/board/Helicopter.h"
+#include "game/board/HelicopterManager.h"
+#include "game/board/HintsManager.h"
 #include "game/playerdata/UserData.h"
 
 namespace {
@@ -71,6 +74,39 @@ static void BM_BoardFrame40Cars4Driving(benchmark::State& state) {
     engine::ResetProcessState();
 }
 BENCHMARK(BM_BoardFrame40Cars4Driving);
+
+// The same frame with the hint search on and never ending: with no booster to report to, every car
+// runs its free-way check every frame, as on a board where no car can leave.
+static void BM_BoardFrame40Cars4DrivingHintSearch(benchmark::State& state) {
+    StartFortyCarBoard();
+    for (int i = 37; i <= 40; ++i) {
+        engine::Input::QueueObjectTap(engine::World::FindByName("Car_" + std::to_string(i)));
+        engine::Engine::Step();
+        lotbreak::GameManager::movingVehicleWillCollide = false;
+    }
+    engine::Engine::RunFrames(30);
+    lotbreak::HintsManager::Instance = nullptr;
+    lotbreak::HintsManager::checkAvailability = true;
+    for (auto _ : state) engine::Engine::Step();
+    engine::ResetProcessState();
+}
+BENCHMARK(BM_BoardFrame40Cars4DrivingHintSearch);
+
+// A helicopter flight over the 40-car board: out to a car, back home carrying it.
+static void BM_BoardFrame40CarsHelicopterFlight(benchmark::State& state) {
+    StartFortyCarBoard();
+    // Slowed down so that the measured frames all fall within one flight (out and half way back).
+    engine::World::FindByName("Helicopter")->GetComponent<lotbreak::Helicopter>()->moveSpeed = 1;
+    lotbreak::HelicopterManager::canPickupVehicle = true;
+    engine::Input::QueueObjectTap(engine::World::FindByName("Car_20"));
+    engine::Engine::Step();
+    for (auto _ : state) {
+        if (!lotbreak::HelicopterManager::canHelicopterMove) state.SkipWithError("the flight ended");
+        engine::Engine::Step();
+    }
+    engine::ResetProcessState();
+}
+BENCHMARK(BM_BoardFrame40CarsHelicopterFlight)->Iterations(900);
 
 // Placing a 40-car level: building the copy from its template and the cars' set-up.
 static void BM_PlaceLevel40Cars(benchmark::State& state) {

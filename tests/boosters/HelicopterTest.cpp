@@ -9,6 +9,8 @@ namespace {
 
 const std::string kOneCar = Template(ForwardCar("Car_1", 2, -3));
 const std::string kTwoCars = Template(ForwardCar("Car_1", 2, -3) + "," + ForwardCar("Car_2", -3, 2));
+const std::string kThreeCars =
+    Template(ForwardCar("Car_1", 2, -3) + "," + ForwardCar("Car_2", -3, 2) + "," + ForwardCar("Car_3", 0, 5));
 
 bool Idle() {
     return !HelicopterManager::canPickupVehicle && !HelicopterManager::canHelicopterMove &&
@@ -70,6 +72,7 @@ TEST_F(BoostersTest, LiftingTheLastCarCompletesTheLevelAtTheDrop) {
     EXPECT_LT(glm::length(heli->transform()->position() - engine::Vec3(2, 0, -3)), heli->stoppingDistance);
     EXPECT_TRUE(heli->helicopterSource->isPlaying());
     EXPECT_EQ(Manager()->vehiclesCount, 1);  // not counted off before the drop
+    EXPECT_EQ(Events("Level_Complete_Level_12"), 0);
 
     // It turns towards home while it carries the car there.
     Run(1);
@@ -79,6 +82,8 @@ TEST_F(BoostersTest, LiftingTheLastCarCompletesTheLevelAtTheDrop) {
 
     ASSERT_TRUE(RunUntil([] { return !HelicopterManager::canHelicopterMove; }));
     EXPECT_EQ(Manager()->vehiclesCount, 0);
+    EXPECT_EQ(Events("Level_Complete_Level_12"), 1);
+    EXPECT_FALSE(Active("helicopterButton"));
     EXPECT_EQ(Manager()->movesCount, moves);
     EXPECT_LT(glm::length(heli->transform()->position() - home), heli->stoppingDistance);
     EXPECT_TRUE(Idle());
@@ -147,7 +152,7 @@ TEST_F(BoostersTest, SecondPressWhileArmedUsesAnotherHelicopter) {
 // The last helicopter turns the button into the advertisement offer; a watched advertisement arms the
 // booster without touching the stock.
 TEST_F(BoostersTest, LastHelicopterTurnsTheButtonIntoTheAdOffer) {
-    UseLevel(12, kTwoCars);
+    UseLevel(12, kThreeCars);
     Play(12, 3, 1);
     Click("helicopterButton");
     EXPECT_EQ(UserData::numberOfHelicopters, 0);
@@ -159,11 +164,22 @@ TEST_F(BoostersTest, LastHelicopterTurnsTheButtonIntoTheAdOffer) {
 
     Click("helicopterButton");
     EXPECT_EQ(sdk::AdRequestLog::Count("HelicopterRewarded"), 1);
+    sdk::Steering::Current().fill = false;  // the reload after this advertisement finds nothing
     EXPECT_FALSE(HelicopterManager::canPickupVehicle);
     ASSERT_TRUE(RunUntil([] { return HelicopterManager::canPickupVehicle; }, 3));
     EXPECT_EQ(Events("PU_Helicopter_Rewarded_Lv_12"), 1);
     EXPECT_EQ(UserData::numberOfHelicopters, 0);
     EXPECT_EQ(Stored(UserData::prefs_numberOfHelicopters), 0);
+
+    // No advertisement to show: a message, and the booster stays as it was.
+    Tap("Car_2");
+    ASSERT_TRUE(RunUntil([] { return !HelicopterManager::canHelicopterMove; }));
+    Click("helicopterButton");
+    EXPECT_EQ(Dialogue(), "Reward not available");
+    Run(2);
+    EXPECT_FALSE(HelicopterManager::canPickupVehicle);
+    EXPECT_EQ(Events("PU_Helicopter_Rewarded_Lv_12"), 1);
+    EXPECT_EQ(UserData::numberOfHelicopters, 0);
 }
 
 // A level left while armed, flying out or carrying a car starts the next level with an idle booster.

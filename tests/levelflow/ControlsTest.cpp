@@ -1,5 +1,7 @@
 // The level screen's controls: badge, settings screen and its switches, the home button.
 #include "LevelFlowFixture.h"
+#include "engine/Canvas.h"
+#include "engine/RectTransform.h"
 
 using lotbreak::UserData;
 using lotbreak::Vehicle;
@@ -87,4 +89,40 @@ TEST_F(LevelFlowTest, HomeLeavesAtOnceAndTheSameLevelComesBack) {
     engine::SceneManager::LoadScene("Game");
     Frames(2);
     EXPECT_EQ(Ui()->levelNumberText->text, "Level 5");
+}
+
+namespace {
+// A real screen tap at the centre of a UI element, as a finger would give it.
+void TapScreenOn(engine::GameObject* element) {
+    auto* rect = element->GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    engine::Input::QueueTap(engine::Canvas::ReferenceToScreen(rect->CanvasRect().center()));
+    engine::Engine::Step();
+}
+engine::GameObject* ButtonUnder(const std::string& screen, const std::string& method) {
+    for (engine::GameObject* g : engine::World::Objects()) {
+        auto* b = g->GetComponent<engine::Button>();
+        if (b && b->BindsMethod(method) && g->activeInHierarchy() &&
+            g->transform()->IsChildOf(engine::World::FindByName(screen)->transform()))
+            return g;
+    }
+    return nullptr;
+}
+}  // namespace
+
+TEST_F(LevelFlowTest, FailedScreenCoversTheBoardButOffersItsOwnWayHome) {
+    Play(3);
+    TapScreenOn(engine::World::FindByName("settingsButton"));
+    ASSERT_TRUE(Active("settingsScreen")) << "a tap on the open board's controls reaches them";
+    Click("CloseSettingsScreen");
+    Manager()->SubtractNumberOfMoves(Manager()->movesCount);
+    Frames(1);
+    ASSERT_TRUE(Active("failedScreen"));
+    TapScreenOn(engine::World::FindByName("settingsButton"));
+    EXPECT_FALSE(Active("settingsScreen")) << "the level screen's controls lie under the failed screen";
+    engine::GameObject* home = ButtonUnder("failedScreen", "OnClickHomeButton");
+    ASSERT_NE(home, nullptr);
+    TapScreenOn(home);
+    Frames(1);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
 }

@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kBossOfferFrames = 60 * 10;
 
-bool OpenBoard(lotbreak::ScriptRunner& runner, int n, std::string& error);
+bool OpenBoard(lotbreak::ScriptRunner& runner, std::ostringstream& runnerErrors, int n, std::string& error);
 
 // "A-B" or "N".
 bool ParseRange(const std::string& text, int& from, int& to) {
@@ -40,36 +40,47 @@ bool ParseRange(const std::string& text, int& from, int& to) {
 
 // Level n, up to the moment its board takes taps: the first level after a fresh start of the app,
 // the next ones by loading the level scene again, as the game does from level to level.
-bool StartLevel(lotbreak::ScriptRunner& runner, int n, bool first, std::string& error) {
-    if (!first) {
-        lotbreak::UserData::currentLevelIndex = n - 1;
-        engine::SceneManager::LoadScene("Game");
-        for (int f = 0; f < 10 && engine::SceneManager::IsPending("Game"); ++f) engine::Engine::Step();
-        engine::Engine::Step();
-        return OpenBoard(runner, n, error);
-    }
-    std::ostringstream script;
-    script << "reset\npref currentLevelIndex = " << n - 1 << "\n";
-    if (runner.RunText(script.str(), "bot", ".") != 0) {
-        error = "the app could not be reset";
-        return false;
-    }
-    // Start-up loads the record from the store; without a start-up scene the record is set here.
+bool LoadLevelScene(int n) {
     lotbreak::UserData::currentLevelIndex = n - 1;
-    if (runner.RunText("scene Game\n", "bot", ".") != 0) {
+    engine::SceneManager::LoadScene("Game");
+    for (int f = 0; f < 10 && engine::SceneManager::IsPending("Game"); ++f) engine::Engine::Step();
+    engine::Engine::Step();
+    return lotbreak::GameManager::Instance.get() != nullptr;
+}
+
+bool StartLevel(lotbreak::ScriptRunner& runner, std::ostringstream& runnerErrors, int n, bool first,
+                std::string& error) {
+    if (first) {
+        std::ostringstream script;
+        script << "reset\npref currentLevelIndex = " << n - 1 << "\n";
+        if (runner.RunText(script.str(), "bot", ".") != 0) {
+            error = "the app could not be reset";
+            return false;
+        }
+        // Start-up loads the record from the store; without a start-up scene the record is set here.
+        lotbreak::UserData::currentLevelIndex = n - 1;
+        if (runner.RunText("scene Game\n", "bot", ".") != 0) {
+            // Start-up went on to a scene the content lacks; the level scene is loaded directly.
+            std::cerr << "bot: start-up: " << runnerErrors.str();
+            runnerErrors.str("");
+            first = false;
+        }
+    }
+    if (!first && !LoadLevelScene(n)) {
         error = "the level scene did not start";
         return false;
     }
-    return OpenBoard(runner, n, error);
+    return OpenBoard(runner, runnerErrors, n, error);
 }
 
 // Takes the boss offer, and waits until the board takes taps.
-bool OpenBoard(lotbreak::ScriptRunner& runner, int n, std::string& error) {
+bool OpenBoard(lotbreak::ScriptRunner& runner, std::ostringstream& runnerErrors, int n, std::string& error) {
     if (lotbreak::LevelSequenceManager::IsInBossSequence(n) && !lotbreak::Vehicle::canTakeInput) {
         if (engine::World::FindByName("OnClick_BossLevelPlay", false) ||
             engine::World::FindByName("bossLevelScreen", false)) {
             if (runner.RunText("click OnClick_BossLevelPlay\n", "bot", ".") != 0) {
-                error = "the boss offer could not be taken";
+                error = "the boss offer could not be taken: " + runnerErrors.str();
+                runnerErrors.str("");
                 return false;
             }
         } else {
@@ -113,8 +124,8 @@ int RunBot(int argc, char** argv) {
         engine::Content::SetRoot(std::filesystem::absolute(content).lexically_normal().string());
     }
     engine::SettingsStore::Open(":memory:");
-    std::ostringstream quiet;
-    lotbreak::ScriptRunner runner(quiet, std::cerr);
+    std::ostringstream quiet, runnerErrors;
+    lotbreak::ScriptRunner runner(quiet, runnerErrors);
 
     const auto started = std::chrono::steady_clock::now();
     uint64_t frames = 0;
@@ -124,7 +135,7 @@ int RunBot(int argc, char** argv) {
         line["level"] = n;
         std::string error;
         const uint64_t framesBefore = n == from ? 0 : engine::Time::frameCount;
-        if (!StartLevel(runner, n, n == from, error)) {
+        if (!StartLevel(runner, runnerErrors, n, n == from, error)) {
             line["cars"] = 0;
             line["movesLeft"] = 0;
             line["frames"] = 0;

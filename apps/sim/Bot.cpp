@@ -35,11 +35,9 @@ bool ParseRange(const std::string& text, int& from, int& to) {
     if (!(in >> from)) return false;
     to = from;
     if (in >> dash && (dash != '-' || !(in >> to))) return false;
-    return from >= 1 && to >= from && in.eof();
+    return from >= 1 && to >= from && to <= 9999 && in.eof();
 }
 
-// Level n, up to the moment its board takes taps: the first level after a fresh start of the app,
-// the next ones by loading the level scene again, as the game does from level to level.
 bool LoadLevelScene(int n) {
     lotbreak::UserData::currentLevelIndex = n - 1;
     engine::SceneManager::LoadScene("Game");
@@ -48,6 +46,8 @@ bool LoadLevelScene(int n) {
     return lotbreak::GameManager::Instance.get() != nullptr;
 }
 
+// Level n, up to the moment its board takes taps: the first level after a fresh start of the app,
+// the next ones by loading the level scene again, as the game does from level to level.
 bool StartLevel(lotbreak::ScriptRunner& runner, std::ostringstream& runnerErrors, int n, bool first,
                 std::string& error) {
     if (first) {
@@ -112,7 +112,7 @@ int RunBot(int argc, char** argv) {
     }
     int from = 0, to = 0;
     if (!ParseRange(levels, from, to)) {
-        std::cerr << "bot: --levels expects A-B or N with 1 <= A <= B, got " << levels << std::endl;
+        std::cerr << "bot: --levels expects A-B or N with 1 <= A <= B <= 9999, got " << levels << std::endl;
         return 2;
     }
     if (!content.empty()) {

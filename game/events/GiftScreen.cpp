@@ -4,14 +4,10 @@
 #include "engine/Registry.h"
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
+#include "game/levelflow/DialogueManager.h"
 #include "game/playerdata/UserData.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/Kestrova.h"
-
-#if __has_include("game/levelflow/DialogueManager.h")
-#include "game/levelflow/DialogueManager.h"
-#define LOTBREAK_HAS_DIALOGUE 1
-#endif
 
 namespace lotbreak {
 namespace {
@@ -20,11 +16,7 @@ void Show(const engine::Ref<engine::GameObject>& object, bool active) {
 }
 
 void ShowMessage(const std::string& text) {
-#ifdef LOTBREAK_HAS_DIALOGUE
     if (auto* dialogue = DialogueManager::Instance.get()) dialogue->ShowDialogueBox(text);
-#else
-    (void)text;
-#endif
 }
 }  // namespace
 

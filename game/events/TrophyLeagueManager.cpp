@@ -46,11 +46,6 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (auto* t = text.get()) t->SetText(value);
 }
 
-// The level screen's move on to the next level, once the level flow offers it.
-template <class Controller>
-void LeaveLevel(Controller* ui) {
-    if constexpr (requires { ui->NextLevelWithAnimation(); }) ui->NextLevelWithAnimation();
-}
 }  // namespace
 
 void TrophyLeagueManager::Awake() {
@@ -177,7 +172,7 @@ void TrophyLeagueManager::OnClickContinueButton() {
     }
     SetActiveLeagueScreen(false);
     Show(levelCompleteScreen, false);
-    if (auto* ui = GameUIController::Instance.get()) LeaveLevel(ui);
+    if (auto* ui = GameUIController::Instance.get()) ui->NextLevelWithAnimation();
 }
 
 std::vector<int> TrophyLeagueManager::GenerateNumberArray(int startNumber, int endNumber,

@@ -6,20 +6,14 @@
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
 #include "game/events/TrophyLeagueManager.h"
+#include "game/levelflow/DialogueManager.h"
 #include "game/levelflow/LevelSequenceManager.h"
+#include "game/levelflow/SoundManager.h"
 #include "game/playerdata/UserData.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/Kestrova.h"
 
 // Collaborators that other parts of the game bring; while one is absent its call is skipped.
-#if __has_include("game/levelflow/SoundManager.h")
-#include "game/levelflow/SoundManager.h"
-#define LOTBREAK_HAS_SOUND 1
-#endif
-#if __has_include("game/levelflow/DialogueManager.h")
-#include "game/levelflow/DialogueManager.h"
-#define LOTBREAK_HAS_DIALOGUE 1
-#endif
 #if __has_include("game/menu/UnlockManager.h")
 #include "game/menu/UnlockManager.h"
 #define LOTBREAK_HAS_UNLOCKS 1
@@ -46,17 +40,11 @@ void LogEvent(const std::string& name) {
 }
 
 void PlayButtonSound() {
-#ifdef LOTBREAK_HAS_SOUND
     if (auto* sound = SoundManager::Instance.get()) sound->PlayButtonSound();
-#endif
 }
 
 void ShowMessage(const std::string& text) {
-#ifdef LOTBREAK_HAS_DIALOGUE
     if (auto* dialogue = DialogueManager::Instance.get()) dialogue->ShowDialogueBox(text);
-#else
-    engine::Log::Debug(text);
-#endif
 }
 
 void Show(const engine::Ref<engine::GameObject>& object, bool active) {

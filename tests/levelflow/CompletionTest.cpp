@@ -52,6 +52,10 @@ TEST_F(LevelFlowTest, RewardIsCarsPlusTheBossBonusAndArrivesInFull) {
         if (c.reward > 100) {
             EXPECT_LT(UserData::coins, 100 + c.reward) << "the bonus is still in flight";
         }
+        if (lotbreak::LevelSequenceManager::IsInTrophyLeagueSequence(c.level)) {
+            Run(2);  // the league table leads on only through its continue button
+            Click("OnClickContinueButton");
+        }
         Run(4);
         ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
         EXPECT_EQ(UserData::coins, 100 + c.reward);
@@ -146,7 +150,8 @@ TEST_F(LevelFlowTest, CompletionHidesTheControlsShowsTheScreenAndLeavesForTheMen
     Run(3.1);
     EXPECT_TRUE(Active("loadingScreen"));
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "Game");
+    EXPECT_EQ(UserData::currentLevelIndex, 1);  // the level map advances it, not the level scene
     Run(1.05);
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
-    EXPECT_EQ(UserData::currentLevelIndex, 1);  // the level map advances it, not the level scene
+    EXPECT_EQ(UserData::currentLevelIndex, 2);  // once, on the map's first frame
 }

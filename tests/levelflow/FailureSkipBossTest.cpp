@@ -154,7 +154,9 @@ TEST_F(LevelFlowTest, SkippedLevelPaysLikeAWonOne) {
         } else {
             for (const char* car : {"Car_1", "Car_2", "Car_3"}) Tap(car);
         }
-        Run(10);
+        Run(6);
+        Click("OnClickContinueButton");  // level 15 shows the league table, which leads on
+        Run(4);
         Outcome o{UserData::coins, UserData::userTrophies, Events("Level_Complete_Level_15"),
                   engine::SceneManager::activeSceneName()};
         TearDown();

@@ -60,6 +60,7 @@ TEST_F(LevelFlowTest, RewardIsCarsPlusTheBossBonusAndArrivesInFull) {
         ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
         EXPECT_EQ(UserData::coins, 100 + c.reward);
         EXPECT_EQ(StoredInt(UserData::prefs_coins), 100 + c.reward);
+        EXPECT_EQ(UserData::quest_numOfbossLevelsDone, c.reward > 100 ? 1 : 0) << "boss levels done";
         Run(60);
         EXPECT_EQ(UserData::coins, 100 + c.reward);
         TearDown();

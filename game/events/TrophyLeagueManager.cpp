@@ -245,8 +245,8 @@ void TrophyLeagueManager::SnapToPlayer() {
     SnapTo(playerElement.get());
 }
 
-std::string TrophyLeagueManager::FormatTime(float seconds) {
-    const double s = std::max(0.0, static_cast<double>(seconds));
+std::string TrophyLeagueManager::FormatTime(double seconds) {
+    const double s = std::max(0.0, seconds);
     const long long days = static_cast<long long>(s / 86400);
     const long long hours = static_cast<long long>(std::fmod(s, 86400.0) / 3600);
     return std::to_string(days) + "d " + std::to_string(hours) + "h";
@@ -258,12 +258,12 @@ void TrophyLeagueManager::UpdateUI() {
 }
 
 void TrophyLeagueManager::SetTotalTimeInSeconds(int days, int hours, int minutes, int seconds) {
-    totalTimeInSeconds = static_cast<float>(days * 86400 + hours * 3600 + minutes * 60 + seconds);
+    totalTimeInSeconds = static_cast<double>(days) * 86400 + hours * 3600 + minutes * 60 + seconds;
 }
 
 void TrophyLeagueManager::SaveRemainingTime() {
     auto& store = engine::SettingsStore::Current();
-    store.SetFloat(kRemainingTimeKey, remainingTime);
+    store.SetFloat(kRemainingTimeKey, static_cast<float>(remainingTime));
     store.SetString(kStartTimeKey, FormatStartTime(startTime));
     store.Save();
 }
@@ -280,10 +280,10 @@ void TrophyLeagueManager::LoadRemainingTime() {
                            "\" is not a \"yyyy-MM-dd HH:mm:ss\" time; the league clock does not run");
         return;
     }
-    const float stored = store.GetFloat(kRemainingTimeKey, 0);
+    const double stored = store.GetFloat(kRemainingTimeKey, 0);
     const double elapsed = engine::Clock::LocalNow() - start;
     startTime = start;
-    remainingTime = static_cast<float>(std::max(0.0, std::min<double>(stored, totalTimeInSeconds - elapsed)));
+    remainingTime = std::max(0.0, std::min(stored, totalTimeInSeconds - elapsed));
     UpdateUI();
 }
 

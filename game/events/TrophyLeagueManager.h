@@ -25,7 +25,7 @@ class TrophyLeagueManager : public engine::Component {
     static inline bool canUpdateLeagueUI = true;
 
     // Length of a league: 5 days 6 hours.
-    static constexpr float kLeagueSeconds = 453600;
+    static constexpr double kLeagueSeconds = 453600;
     static inline const std::string kRemainingTimeKey = "RemainingTime";
     static inline const std::string kStartTimeKey = "StartTime";
 
@@ -46,8 +46,9 @@ class TrophyLeagueManager : public engine::Component {
     float smoothTime = 0.5f;
     engine::Ref<engine::Text> timerText;
     float countdownTimeInSeconds = 120;
-    float totalTimeInSeconds = 0;
-    float remainingTime = 0;
+    // Seconds kept in double: a float near 453600 s cannot take a 1/60 s step and would run fast.
+    double totalTimeInSeconds = 0;
+    double remainingTime = 0;
     double startTime = 0;  // local seconds
 
     void Awake() override;
@@ -76,7 +77,7 @@ class TrophyLeagueManager : public engine::Component {
     void LoadRemainingTime();
 
     // "{days}d {hours}h" of a number of seconds.
-    static std::string FormatTime(float seconds);
+    static std::string FormatTime(double seconds);
     // The stored start time's form, "yyyy-MM-dd HH:mm:ss"; Parse is false for any other text.
     static std::string FormatStartTime(double localSeconds);
     static bool ParseStartTime(const std::string& text, double& localSeconds);

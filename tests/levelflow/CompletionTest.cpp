@@ -156,3 +156,17 @@ TEST_F(LevelFlowTest, CompletionHidesTheControlsShowsTheScreenAndLeavesForTheMen
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
     EXPECT_EQ(UserData::currentLevelIndex, 2);  // once, on the map's first frame
 }
+
+TEST_F(LevelFlowTest, CompletedChallengeLevelLeavesTheLevelCounterAsItIs) {
+    UseCars(5, 2);
+    Play(8, 0, 3, [] {
+        UserData::currentChallengeLevelIndex = 5;
+        UserData::isChallengeLevel = true;
+    });
+    ASSERT_EQ(lotbreak::GameManager::currentTotalVehicles, 2) << "the challenge layout is on the board";
+    Key("T");
+    Run(6);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
+    EXPECT_EQ(UserData::currentLevelIndex, 7);
+    EXPECT_EQ(Events("Level_Complete_Level_8"), 1) << "numbers come from the main level counter";
+}

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/Audio.h"
@@ -72,8 +73,9 @@ class LevelFlowTest : public ::testing::Test {
         ASSERT_TRUE(lotbreak::AllLevels::UseTemplateFile(levelNumber, path.string(), error)) << error;
     }
 
-    // Boots with a stored record at level `levelNumber` (and `coins`), then plays that level.
-    void Play(int levelNumber, int coins = 0, int cars = 3) {
+    // Boots with a stored record at level `levelNumber` (and `coins`), then plays that level;
+    // `beforeLevel` runs between start-up and the level scene (the menu has run by then).
+    void Play(int levelNumber, int coins = 0, int cars = 3, const std::function<void()>& beforeLevel = {}) {
         UseCars(levelNumber, cars);
         auto& store = engine::SettingsStore::Current();
         store.SetInt(lotbreak::UserData::prefs_currentLevelIndex, levelNumber - 1);
@@ -83,6 +85,7 @@ class LevelFlowTest : public ::testing::Test {
         for (int i = 0; i < 60 * 30 && engine::SceneManager::activeSceneName() == "Loading"; ++i)
             engine::Engine::RunFrames(1);
         ASSERT_NE(engine::SceneManager::activeSceneName(), "Loading") << "start-up did not finish";
+        if (beforeLevel) beforeLevel();
         if (engine::SceneManager::activeSceneName() != "Game") engine::SceneManager::LoadScene("Game");
         engine::Engine::RunFrames(2);
         ASSERT_EQ(engine::SceneManager::activeSceneName(), "Game");

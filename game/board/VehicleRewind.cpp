@@ -67,6 +67,12 @@ void VehicleRewind::SnapToInitialPlace() {
 
 void VehicleRewind::Fields(engine::FieldVisitor& v) {
     v.Field("canRecordState", canRecordState);
+    v.ObjectList(
+        "stateStack", [this] { return stateStack.size(); }, [this](size_t n) { stateStack.resize(n); },
+        [this](size_t i, engine::FieldVisitor& e) {
+            e.Field("position", stateStack[i].position);
+            e.Field("rotation", stateStack[i].rotation);
+        });
     v.Field("isRewinding", isRewinding);
     v.Field("rewindSpeed", rewindSpeed);
     v.Field("rewindDuration", rewindDuration);

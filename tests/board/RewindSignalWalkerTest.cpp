@@ -1,4 +1,5 @@
 #include "BoardFixture.h"
+#include "engine/JsonFields.h"
 #include "engine/Physics.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -40,6 +41,24 @@ TEST_F(BoardTest, RewindOfNinetyFramesTakesThirteenFramesAndEndsOnTheStartingPla
     EXPECT_TRUE(rewind->stateStack.empty());
     EXPECT_EQ(car->transform()->position(), start);
     EXPECT_EQ(car->transform()->rotation(), rewind->initialRotation);
+}
+
+// The recorded frames show in a dump (and a script's print), newest last.
+TEST_F(BoardTest, RecordedFramesAreListedNewestLast) {
+    UseLevel(2, Template(ForwardCar("Car_1", 0, 0)));
+    StartLevel(2);
+    auto* rewind = Car("Car_1")->GetComponent<VehicleRewind>();
+    for (float z : {1.0f, 2.0f, 3.0f}) {
+        Car("Car_1")->transform()->SetPosition({0, 0, z});
+        rewind->RecordState();
+    }
+    engine::JsonWriter writer(engine::JsonWriter::Mode::Dump);
+    rewind->Fields(writer);
+    const engine::Json& stack = writer.result()["stateStack"];
+    ASSERT_TRUE(stack.is_array());
+    ASSERT_EQ(stack.size(), 3u);
+    EXPECT_EQ(stack[2]["position"], engine::Json::array({0.0, 0.0, 3.0}));
+    EXPECT_TRUE(stack[2].contains("rotation"));
 }
 
 TEST_F(BoardTest, RewindWithAnEmptyStackDoesNothing) {

@@ -1,6 +1,8 @@
 #include "engine/Content.h"
 
 #include <fstream>
+#include <map>
+#include <memory>
 #include <sstream>
 
 namespace engine {
@@ -60,6 +62,37 @@ bool Content::ReadJson(const std::string& path, nlohmann::json& out, std::string
         return false;
     }
     return true;
+}
+
+namespace {
+struct CachedDocument {
+    std::string text;
+    nlohmann::json json;
+};
+std::map<std::string, std::unique_ptr<CachedDocument>>& Documents() {
+    static std::map<std::string, std::unique_ptr<CachedDocument>> docs;
+    return docs;
+}
+}  // namespace
+
+const nlohmann::json* Content::ReadJsonCached(const std::string& path, std::string& error) {
+    std::string text;
+    if (!ReadText(path, text, error)) return nullptr;
+    auto& slot = Documents()[path];
+    // Reading is cheap next to parsing; comparing the text keeps an edited file from being served stale.
+    if (slot && slot->text == text) return &slot->json;
+    auto doc = std::make_unique<CachedDocument>();
+    if (!ReadJson(path, doc->json, error)) {
+        slot.reset();
+        return nullptr;
+    }
+    doc->text = std::move(text);
+    slot = std::move(doc);
+    return &slot->json;
+}
+
+void Content::ClearCache() {
+    Documents().clear();
 }
 
 }  // namespace engine

@@ -13,6 +13,10 @@ class Content {
     // Reads and parses a JSON file; on failure `error` names the file and what went wrong.
     static bool ReadJson(const std::string& path, nlohmann::json& out, std::string& error);
     static bool ReadText(const std::string& path, std::string& out, std::string& error);
+    // Like ReadJson, but keeps the parsed document while the file's text stays the same (scene files
+    // are read for every level attempt). The pointer is valid until the next call for that path.
+    static const nlohmann::json* ReadJsonCached(const std::string& path, std::string& error);
+    static void ClearCache();
 };
 
 }  // namespace engine

@@ -51,7 +51,7 @@ JsonReader::JsonReader(const Json& fields, std::string where, GameObject* contex
     : fields_(fields), where_(std::move(where)), context_(context), refs_(refs), errors_(errors) {}
 
 const Json* JsonReader::Get(const char* name) {
-    if (!fields_.is_object()) return nullptr;
+    if (!fields_.is_object() || fields_.empty()) return nullptr;
     auto it = fields_.find(name);
     if (it == fields_.end()) return nullptr;
     seen_.push_back(name);
@@ -65,8 +65,11 @@ void JsonReader::Fail(const char* name, const std::string& expected, const Json&
 std::vector<std::string> JsonReader::UnknownFields() const {
     std::vector<std::string> out;
     if (!fields_.is_object()) return out;
-    for (auto it = fields_.begin(); it != fields_.end(); ++it)
-        if (std::find(seen_.begin(), seen_.end(), it.key()) == seen_.end()) out.push_back(it.key());
+    for (auto it = fields_.begin(); it != fields_.end(); ++it) {
+        const std::string& key = it.key();
+        bool seen = std::any_of(seen_.begin(), seen_.end(), [&](const char* n) { return key == n; });
+        if (!seen) out.push_back(key);
+    }
     return out;
 }
 

@@ -66,7 +66,7 @@ class JsonReader : public FieldVisitor {
     GameObject* context_;
     std::vector<PendingRef>* refs_;
     std::vector<std::string>* errors_;
-    std::vector<std::string> seen_;
+    std::vector<const char*> seen_;  // field names are the components' literals
     bool copyMode_ = false;
 };
 

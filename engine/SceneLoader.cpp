@@ -149,12 +149,13 @@ GameObject* BuildInclude(const Json& j, Transform* parent, const std::string& wh
         return nullptr;
     }
     std::string path = Content::PathOf("scenes/" + name + ".json");
-    Json inc;
     std::string error;
-    if (!Content::ReadJson(path, inc, error)) {
+    const Json* cached = Content::ReadJsonCached(path, error);
+    if (!cached) {
         b.errors.push_back(where + "/include: " + error);
         return nullptr;
     }
+    const Json& inc = *cached;
     if (!inc.is_object() || !inc.contains("objects") || !inc["objects"].is_array()) {
         b.errors.push_back(path + ": expected {\"name\": ..., \"objects\": [...]}");
         return nullptr;
@@ -244,9 +245,10 @@ SceneLoader::Result SceneLoader::BuildOne(const Json& object, Transform* parent,
 
 SceneLoader::Result SceneLoader::LoadSceneFile(const std::string& name) {
     std::string path = Content::PathOf("scenes/" + name + ".json");
-    Json j;
     std::string error;
-    if (!Content::ReadJson(path, j, error)) return {{}, {error}};
+    const Json* cached = Content::ReadJsonCached(path, error);
+    if (!cached) return {{}, {error}};
+    const Json& j = *cached;
     if (!j.is_object() || !j.contains("objects"))
         return {{}, {path + ": expected {\"name\": ..., \"objects\": [...]}"}};
     return Build(j["objects"], nullptr, path, "/objects");

@@ -28,9 +28,15 @@ void Transform::SetLocalScale(const Vec3& s) {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
+    // Cached until this transform or an ancestor changes (stamps only grow, so the chain's newest
+    // stamp tells).
+    uint64_t stamp = ChangeStamp();
+    if (stamp == cachedStamp_) return cachedWorld_;
     Mat4 local = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    cachedWorld_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    cachedStamp_ = stamp;
+    return cachedWorld_;
 }
 
 Vec3 Transform::position() const {

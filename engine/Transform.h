@@ -70,6 +70,8 @@ class Transform : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t stamp_ = 0;
+    mutable Mat4 cachedWorld_{1};
+    mutable uint64_t cachedStamp_ = ~0ull;  // the chain's stamp when cachedWorld_ was made
 };
 
 }  // namespace engine

@@ -27,6 +27,10 @@ std::map<std::string, std::unique_ptr<Json>>& Prefabs() {
 void ReadFields(Component* c, const Json& fields, const std::string& where, GameObject* g, Build& b) {
     JsonReader reader(fields, where, g, &b.refs, &b.errors);
     c->Fields(reader);
+    // "enabled" is every component's own switch rather than a described field.
+    bool enabled = true;
+    reader.Field("enabled", enabled);
+    if (!enabled) c->SetEnabled(false);
     for (const auto& unknown : reader.UnknownFields())
         b.errors.push_back(where + "/" + unknown + ": no such field in " + c->TypeName());
 }

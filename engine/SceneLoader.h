@@ -15,6 +15,7 @@ class Transform;
 // or a prefab use: {"prefab": "Car", "name", "active", "transform", "fields": {"Vehicle": {...}},
 //    "components": [...extra], "children": [...extra]}.
 // or an include: {"include": "GameUI"} puts the objects of content/scenes/GameUI.json at that place.
+// Any component's fields may hold "enabled": false to start it switched off.
 // Every object is created and every field applied before any Awake; references resolve across the
 // whole load (absolute "/Root/child" within the scene, relative "./child" or "../x" to the object).
 class SceneLoader {

@@ -162,6 +162,22 @@ bool ExpandCar(const Json& v, const std::string& at, const std::set<std::string>
     return true;
 }
 
+// A car whose contact box a tutorial step switches on waits for that step: it starts untappable, so
+// the chain makes only the next car tappable.
+void LockTutorialSteps(Json& carList) {
+    for (const Json& car : carList) {
+        if (!car.contains("components")) continue;
+        for (const Json& comp : car["components"]) {
+            if (comp.value("type", "") != "TutorialVehicle" || !comp.contains("fields")) continue;
+            const Json& target = comp["fields"].value("turnOnComponent", Json());
+            if (!target.is_object() || !target.contains("ref")) continue;
+            std::string name = target["ref"].get<std::string>().substr(3);  // "../NAME"
+            for (Json& other : carList)
+                if (other["name"] == name) other["fields"]["BoxCollider"]["enabled"] = false;
+        }
+    }
+}
+
 bool ExpandSignal(const Json& s, const std::string& at, Checker& c, Json& out) {
     if (!s.is_object()) {
         c.Fail(at, "expected a traffic signal object");
@@ -261,6 +277,7 @@ bool LevelTemplateLoader::Expand(const Json& t, int levelNumber, const std::stri
             if (ExpandCar(t["vehicles"][i], "/vehicles/" + std::to_string(i), cars, objects, c, car))
                 carList.push_back(std::move(car));
         }
+    LockTutorialSteps(carList);
     Json children = Json::array({Json{{"name", "Vehicles"}, {"children", std::move(carList)}}});
     auto each = [&](const char* key, auto expand) {
         if (!t.contains(key) || !t[key].is_array()) return;

@@ -8,6 +8,7 @@
 #include "BoardModel.h"
 #include "FreeWayCheck.h"
 #include "LevelPlayer.h"
+#include "engine/BoxCollider.h"
 #include "engine/Clock.h"
 #include "engine/Content.h"
 #include "engine/Engine.h"
@@ -102,6 +103,10 @@ bool GameLevelCheck::Place(const std::string& file, int levelNumber, std::string
     }
     // The cars start (and find the camera) in the frames after the placement.
     engine::Engine::RunFrames(2);
+    // The checks try every car on the board as it stands: cars a tutorial step keeps untappable
+    // are unlocked, so their geometry is checked like any other's.
+    for (auto& [name, v] : LiveCars())
+        if (auto* box = v->gameObject()->GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
     return true;
 }
 

@@ -233,6 +233,9 @@ LevelPlay LevelPlayer::Play() {
             for (const auto& c : cars) {
                 auto* v = c.vehicle;
                 if (v->canMove || v->hasReachedFinalWaypoint || !v->CheckAvailablityForMovement()) continue;
+                // A car whose contact box is off (a tutorial step not reached yet) cannot be tapped.
+                auto* box = c.object->GetComponent<engine::BoxCollider>();
+                if (!box || !box->enabled()) continue;
                 if (!SafeToTap(v)) {
                     waiting = true;
                     continue;

@@ -1,0 +1,49 @@
+#include <benchmark/benchmark.h>
+
+#include "engine/Clock.h"
+#include "engine/Content.h"
+#include "engine/Engine.h"
+#include "engine/ProcessState.h"
+#include "engine/SceneManager.h"
+#include "engine/SettingsStore.h"
+#include "game/events/TrophyLeagueManager.h"
+#include "game/playerdata/UserData.h"
+
+namespace {
+
+// The menu scene at level 16 with its 70-button map, the league joined and its clock running.
+void OpenMenu() {
+    engine::ResetProcessState();
+    engine::SettingsStore::Open(":memory:");
+    engine::Content::SetRoot(LOTBREAK_DEFAULT_CONTENT);
+    auto& store = engine::SettingsStore::Current();
+    store.SetInt("isTrophyOn", 1);
+    store.SetFloat("RemainingTime", 400000);
+    store.SetString("StartTime", lotbreak::TrophyLeagueManager::FormatStartTime(engine::Clock::LocalNow()));
+    lotbreak::UserData::currentLevelIndex = 15;
+    lotbreak::UserData::isTrophyOn = true;
+    engine::SceneManager::LoadScene("MainMenu");
+    engine::Engine::RunFrames(3);
+}
+
+// One frame of the menu sitting idle: map layout, the league clock's text and its store writes.
+void BM_MenuIdleFrame(benchmark::State& state) {
+    OpenMenu();
+    for (auto _ : state) engine::Engine::Step();
+    engine::ResetProcessState();
+}
+BENCHMARK(BM_MenuIdleFrame)->Unit(benchmark::kMicrosecond);
+
+// Building the 99 league rows with their names (done once per trophy change).
+void BM_LeagueTableRebuild(benchmark::State& state) {
+    OpenMenu();
+    auto* league = lotbreak::TrophyLeagueManager::Instance.get();
+    for (auto _ : state) {
+        league->SpawnPeople();
+        engine::Engine::Step();  // the old rows go at the end of the frame
+    }
+    engine::ResetProcessState();
+}
+BENCHMARK(BM_LeagueTableRebuild)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -121,12 +121,15 @@ TEST_F(MainMenuTest, PanelButtonsOpenTheirPanelWithTheBackButtonAndBackCloses) {
     Open("MainMenu");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.handler);
+        const int sounds = SoundsPlayed("button");
         ASSERT_TRUE(Click(c.handler));
+        EXPECT_EQ(SoundsPlayed("button"), sounds + 1);
         EXPECT_TRUE(Active(c.panel));
         EXPECT_FALSE(Active("mainMenu"));
         EXPECT_TRUE(MenuBack());
         EXPECT_EQ(Events(c.event), 1);
         ASSERT_TRUE(Click("BackToMainMenu"));
+        EXPECT_EQ(SoundsPlayed("button"), sounds + 2);
         EXPECT_FALSE(Active(c.panel));
         EXPECT_TRUE(Active("mainMenu"));
         EXPECT_FALSE(MenuBack());

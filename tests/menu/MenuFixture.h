@@ -1,8 +1,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/Clock.h"
 #include "engine/Content.h"
@@ -92,5 +94,9 @@ class GameSceneTest : public ::testing::Test {
         return pressed;
     }
     static int Events(const std::string& name) { return sdk::FirebaseAnalytics::Count(name); }
+    static int SoundsPlayed(const std::string& clip) {
+        const auto& played = engine::Audio::Played();
+        return static_cast<int>(std::count(played.begin(), played.end(), clip));
+    }
     static bool LogHas(const std::string& text) { return engine::Log::Contains(text); }
 };

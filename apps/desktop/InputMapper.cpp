@@ -30,10 +30,17 @@ std::vector<engine::GameObject*> CanvasesInOrder() {
     return out;
 }
 
-// The last element in drawing order under the point that takes pointer input, as the engine's tap does.
-void TopTarget(engine::GameObject* g, const engine::Vec2& p, engine::GameObject*& top,
-               engine::ScrollRect*& scroll) {
+// The last element in drawing order under the point that takes pointer input, as the engine's tap
+// does, and the last scroll view under it; `order` counts elements in drawing order.
+struct Hits {
+    engine::GameObject* top = nullptr;
+    engine::ScrollRect* scroll = nullptr;
+    int topOrder = -1, scrollOrder = -1, order = 0;
+};
+
+void TopTarget(engine::GameObject* g, const engine::Vec2& p, Hits& hits) {
     if (!g->activeInHierarchy() || g->isDestroyed()) return;
+    ++hits.order;
     if (auto* rt = g->GetComponent<engine::RectTransform>()) {
         bool inside = rt->CanvasRect().Contains(p);
         bool target = false;
@@ -42,20 +49,26 @@ void TopTarget(engine::GameObject* g, const engine::Vec2& p, engine::GameObject*
         if (auto* txt = g->GetComponent<engine::Text>(); txt && txt->enabled() && txt->raycastTarget)
             target = true;
         if (auto* btn = g->GetComponent<engine::Button>(); btn && btn->enabled()) target = true;
-        if (inside && target) top = g;
-        if (auto* s = g->GetComponent<engine::ScrollRect>(); s && s->enabled() && inside) scroll = s;
+        if (inside && target) {
+            hits.top = g;
+            hits.topOrder = hits.order;
+        }
+        auto* s = g->GetComponent<engine::ScrollRect>();
+        if (s && s->enabled() && inside) {
+            hits.scroll = s;
+            hits.scrollOrder = hits.order;
+        }
         // Children of a scroll view outside its rectangle are clipped away, so they take nothing.
-        if (!inside && g->GetComponent<engine::ScrollRect>()) return;
+        if (s && s->enabled() && !inside) return;
     }
-    for (engine::Transform* child : g->transform()->children())
-        TopTarget(child->gameObject(), p, top, scroll);
+    for (engine::Transform* child : g->transform()->children()) TopTarget(child->gameObject(), p, hits);
 }
 
-void Targets(const engine::Vec2& screen, engine::GameObject*& top, engine::ScrollRect*& scroll) {
+Hits Targets(const engine::Vec2& screen) {
     engine::Vec2 p = engine::Canvas::ScreenToReference(screen);
-    top = nullptr;
-    scroll = nullptr;
-    for (engine::GameObject* c : CanvasesInOrder()) TopTarget(c, p, top, scroll);
+    Hits hits;
+    for (engine::GameObject* c : CanvasesInOrder()) TopTarget(c, p, hits);
+    return hits;
 }
 }  // namespace
 
@@ -64,20 +77,17 @@ engine::Vec2 InputMapper::ToScreen(float x, float y, int windowHeight) {
 }
 
 engine::ScrollRect* InputMapper::ScrollViewAt(const engine::Vec2& screen) {
-    engine::GameObject* top = nullptr;
-    engine::ScrollRect* scroll = nullptr;
-    Targets(screen, top, scroll);
-    // A scroll view under an opaque panel drawn over it is not reachable.
-    if (scroll && top && !top->transform()->IsChildOf(scroll->transform()) && top != scroll->gameObject())
-        return nullptr;
-    return scroll;
+    Hits hits = Targets(screen);
+    if (!hits.scroll) return nullptr;
+    // Reachable unless something drawn over the scroll view (a panel, a popup) takes the pointer.
+    bool covered = hits.top && hits.topOrder > hits.scrollOrder && hits.top != hits.scroll->gameObject() &&
+                   !hits.top->transform()->IsChildOf(hits.scroll->transform());
+    return covered ? nullptr : hits.scroll;
 }
 
 engine::Button* InputMapper::ButtonAt(const engine::Vec2& screen) {
-    engine::GameObject* top = nullptr;
-    engine::ScrollRect* scroll = nullptr;
-    Targets(screen, top, scroll);
-    for (engine::Transform* t = top ? top->transform() : nullptr; t; t = t->parent())
+    Hits hits = Targets(screen);
+    for (engine::Transform* t = hits.top ? hits.top->transform() : nullptr; t; t = t->parent())
         if (auto* b = t->gameObject()->GetComponent<engine::Button>(); b && b->enabled())
             return b->interactable ? b : nullptr;
     return nullptr;

@@ -6,6 +6,7 @@
 
 #include "apps/desktop/FieldProbe.h"
 #include "apps/desktop/ParticleDrawer.h"
+#include "apps/desktop/Parts.h"
 #include "apps/desktop/SpriteAtlas.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -143,8 +144,9 @@ void Renderer::Draw(DrawList& list, int width, int height) {
     engine::GameObject* ground = nullptr;
     for (engine::GameObject* g : engine::World::Objects()) {
         if (!g->activeInHierarchy() || g->isDestroyed()) continue;
-        if (g->GetComponent<engine::RectTransform>()) continue;  // UI
-        if (auto* fx = g->GetComponent<engine::ParticleEffect>(); fx && fx->enabled()) effects_.push_back(g);
+        const Parts parts = Parts::Of(g);
+        if (parts.rect) continue;  // UI
+        if (parts.effect && parts.effect->enabled()) effects_.push_back(g);
         if (g->tag == "Vehicle")
             cars_.push_back(g);
         else if (g->tag == "Traffic Signal")
@@ -153,13 +155,13 @@ void Renderer::Draw(DrawList& list, int width, int height) {
             walkers_.push_back(g);
         else if (g->tag == "Ground")
             ground = ground ? ground : g;
-        else if (Find(g, "Helicopter"))
+        else if (parts.helicopter)
             helicopters_.push_back(g);
-        else if (Find(g, "CoinForce"))
+        else if (parts.coin)
             coins_.push_back(g);
         else if (g->name.rfind("Hand", 0) == 0)
             hands_.push_back(g);
-        else if (Find(g, "BoxCollider"))
+        else if (parts.boxCollider)
             boxes_.push_back(g);
     }
     bool board = ground || !cars_.empty() || !signals_.empty() || !walkers_.empty();

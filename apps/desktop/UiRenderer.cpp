@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "apps/desktop/ParticleDrawer.h"
+#include "apps/desktop/Parts.h"
 #include "apps/desktop/SpriteAtlas.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
@@ -53,10 +54,10 @@ void UiRenderer::Draw(DrawList& list, int width, int height) {
     height_ = height;
     unit_ = engine::Canvas::ScaleFactor();
     std::vector<std::pair<int, engine::GameObject*>> canvases;
-    for (engine::GameObject* g : engine::World::Objects())
-        if (auto* c = g->GetComponent<engine::Canvas>();
-            c && g->activeInHierarchy() && !g->isDestroyed() && !g->transform()->parent())
-            canvases.emplace_back(c->sortingOrder, g);
+    for (engine::GameObject* g : engine::World::Objects()) {
+        if (g->transform()->parent() || !g->activeInHierarchy() || g->isDestroyed()) continue;
+        if (auto* c = Parts::Of(g).canvas) canvases.emplace_back(c->sortingOrder, g);
+    }
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [order, g] : canvases) DrawObject(list, g, 1, false);
     list.SetClip(nullptr);
@@ -64,13 +65,13 @@ void UiRenderer::Draw(DrawList& list, int width, int height) {
 
 void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, bool disabled) {
     if (!g->activeInHierarchy() || g->isDestroyed()) return;
-    auto* rt = g->GetComponent<engine::RectTransform>();
+    const Parts parts = Parts::Of(g);
     const SDL_Rect* oldClip = list.clip();
     SDL_Rect savedClip = oldClip ? *oldClip : SDL_Rect{};
     bool clipped = false;
-    if (rt) {
-        SDL_FRect r = ToPixels(rt->CanvasRect(), height_);
-        if (Animated(g->GetComponent<engine::Animator>())) {
+    if (parts.rect) {
+        SDL_FRect r = ToPixels(parts.rect->CanvasRect(), height_);
+        if (Animated(parts.animator)) {
             // Stepped at 20 Hz: smooth enough for a breathing button, and a menu that only breathes
             // is rasterised a third as often.
             double t = std::floor(engine::Time::unscaledTime * 20) / 20;
@@ -80,40 +81,32 @@ void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, 
             float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
             r = SDL_FRect{cx - r.w * pulse / 2, cy - r.h * pulse / 2, r.w * pulse, r.h * pulse};
         }
-        auto* button = g->GetComponent<engine::Button>();
+        // Elements outside the window or their scroll view are not drawn (a long map has most of its
+        // buttons there); their children still are, as they may lie elsewhere.
+        SDL_Rect visible = oldClip ? *oldClip : SDL_Rect{0, 0, width_, height_};
+        SDL_Rect box = ToInt(r);
+        bool shown = SDL_HasIntersection(&box, &visible);
+        if (!shown && parts.scroll && parts.scroll->enabled()) return;  // its content is clipped to it
+        auto* button = parts.button;
         if (button && button->enabled() && !button->interactable) disabled = true;
         bool pressed = button && button == pressed_ && !disabled;
-        if (auto* img = g->GetComponent<engine::Image>(); img && img->enabled()) {
+        if (auto* img = parts.image; shown && img && img->enabled()) {
             auto look = disabled  ? SpriteAtlas::Look::Disabled
                         : pressed ? SpriteAtlas::Look::Pressed
                                   : SpriteAtlas::Look::Normal;
             int method = static_cast<int>(img->fillMethod);
             atlas_.DrawSprite(list, img->sprite, r, ToSdl(img->color), unit_, img->fillAmount, method, look);
         }
-        if (auto* text = g->GetComponent<engine::Text>(); text && text->enabled() && !text->text.empty()) {
-            int px = std::max(6, static_cast<int>(std::lround(text->fontSize * unit_)));
-            int wrap = std::max(1, static_cast<int>(r.w));
-            const SpriteAtlas::TextBlock& block = atlas_.Text(text->text, px, text->bold, wrap);
-            int a = static_cast<int>(text->alignment);
-            int col = a % 3, row = a / 3;
-            float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - block.w) / 2 : r.x + r.w - block.w;
-            float y = row == 0 ? r.y : row == 1 ? r.y + (r.h - block.h) / 2 : r.y + r.h - block.h;
-            x = std::round(x);
-            y = std::round(y);
-            SDL_Color c = ToSdl(text->color);
-            if (disabled) c = WithAlpha(c, 0.6f);
-            for (const auto& piece : block.pieces)
-                list.Texture(piece.texture, x + piece.x, y + piece.y, piece.w, piece.h,
-                             piece.tinted ? c : SDL_Color{255, 255, 255, c.a});
-        }
-        if (auto* fx = g->GetComponent<engine::ParticleEffect>(); fx && fx->enabled()) {
+        if (auto* text = parts.text; shown && text && text->enabled() && !text->text.empty())
+            DrawText(list, *text, r, disabled);
+        if (auto* fx = parts.effect; fx && fx->enabled()) {
             // UI effects spread over the whole canvas (confetti) or burst at the element.
             engine::Rect canvas{0, 0, engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight};
             SDL_FRect area = ToPixels(canvas, height_);
             ParticleDrawer::Draw(list, *fx, r.x + r.w / 2, r.y + r.h / 2, 100 * unit_, area);
         }
-        if (auto* scroll = g->GetComponent<engine::ScrollRect>(); scroll && scroll->enabled()) {
-            SDL_Rect c = ToInt(r);
+        if (auto* scroll = parts.scroll; scroll && scroll->enabled()) {
+            SDL_Rect c = box;
             if (oldClip) SDL_IntersectRect(&c, oldClip, &c);
             list.SetClip(&c);
             clipped = true;
@@ -122,6 +115,23 @@ void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, 
     for (engine::Transform* child : g->transform()->children())
         DrawObject(list, child->gameObject(), pulse, disabled);
     if (clipped) list.SetClip(oldClip ? &savedClip : nullptr);
+}
+
+void UiRenderer::DrawText(DrawList& list, const engine::Text& text, const SDL_FRect& r, bool disabled) {
+    int px = std::max(6, static_cast<int>(std::lround(text.fontSize * unit_)));
+    int wrap = std::max(1, static_cast<int>(r.w));
+    const SpriteAtlas::TextBlock& block = atlas_.Text(text.text, px, text.bold, wrap);
+    int a = static_cast<int>(text.alignment);
+    int col = a % 3, row = a / 3;
+    float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - block.w) / 2 : r.x + r.w - block.w;
+    float y = row == 0 ? r.y : row == 1 ? r.y + (r.h - block.h) / 2 : r.y + r.h - block.h;
+    x = std::round(x);
+    y = std::round(y);
+    SDL_Color c = ToSdl(text.color);
+    if (disabled) c = WithAlpha(c, 0.6f);
+    for (const auto& piece : block.pieces)
+        list.Texture(piece.texture, x + piece.x, y + piece.y, piece.w, piece.h,
+                     piece.tinted ? c : SDL_Color{255, 255, 255, c.a});
 }
 
 }  // namespace lotbreak

@@ -8,6 +8,7 @@
 namespace engine {
 class GameObject;
 class Button;
+class Text;
 }  // namespace engine
 
 namespace lotbreak {
@@ -32,6 +33,7 @@ class UiRenderer {
   private:
     // `disabled`: inside a button that cannot be pressed (drawn greyed).
     void DrawObject(DrawList& list, engine::GameObject* g, float pulse, bool disabled);
+    void DrawText(DrawList& list, const engine::Text& text, const SDL_FRect& r, bool disabled);
 
     SpriteAtlas& atlas_;
     engine::Button* pressed_ = nullptr;

@@ -29,6 +29,10 @@ class InputMapperTest : public ::testing::Test {
         canvas->AddComponent<engine::Canvas>();
         Stretch(canvas->AddComponent<engine::RectTransform>(), {0, 0}, {1, 1});
 
+        auto* background = engine::World::Create("background", canvas->transform());
+        Stretch(background->AddComponent<engine::RectTransform>(), {0, 0}, {1, 1});
+        background->AddComponent<engine::Image>();
+
         auto* top = engine::World::Create("TopButton", canvas->transform());
         Stretch(top->AddComponent<engine::RectTransform>(), {0, 0.75f}, {1, 1});
         top->AddComponent<engine::Image>();
@@ -47,8 +51,10 @@ class InputMapperTest : public ::testing::Test {
         scroll->verticalNormalizedPosition = 0;
         auto* item = engine::World::Create("Item", content->transform());
         Stretch(item->AddComponent<engine::RectTransform>(), {0, 0}, {1, 1});
-        item->AddComponent<engine::Image>();
-        item->AddComponent<engine::Button>()->AddListener([this] { ++itemPresses; });
+        itemImage = item->AddComponent<engine::Image>();
+        itemButton = item->AddComponent<engine::Button>();
+        itemButton->AddListener([this] { ++itemPresses; });
+        canvasObject = canvas;
         engine::Engine::Step();
     }
     void TearDown() override { engine::ResetProcessState(); }
@@ -77,6 +83,9 @@ class InputMapperTest : public ::testing::Test {
         m.Handle(Mouse(SDL_MOUSEBUTTONUP, x, y1), 960);
     }
     engine::ScrollRect* scroll = nullptr;
+    engine::Image* itemImage = nullptr;
+    engine::Button* itemButton = nullptr;
+    engine::GameObject* canvasObject = nullptr;
     int topPresses = 0, itemPresses = 0;
 };
 
@@ -104,6 +113,28 @@ TEST_F(InputMapperTest, DraggingUpScrollsTheMapAndTapsNothing) {
     EXPECT_NEAR(scroll->verticalNormalizedPosition, 1 - 300 / scrollable, 1e-4);
     EXPECT_EQ(itemPresses, 0);
     EXPECT_EQ(topPresses, 0);
+}
+
+TEST_F(InputMapperTest, TheMapScrollsOverItsBackgroundAndNotUnderAPopup) {
+    // Map content that takes no pointer itself: the press lands on the background drawn under the map.
+    itemImage->raycastTarget = false;
+    itemButton->SetEnabled(false);
+    struct Case {
+        bool popup;
+        bool scrolls;
+    };
+    for (Case c : {Case{false, true}, Case{true, false}}) {
+        if (c.popup) {
+            auto* popup = engine::World::Create("popup", canvasObject->transform());
+            Stretch(popup->AddComponent<engine::RectTransform>(), {0, 0}, {1, 1});
+            popup->AddComponent<engine::Image>();
+        }
+        scroll->verticalNormalizedPosition = 0;
+        scroll->Apply();
+        InputMapper m(false);
+        Drag(m, 270, 600, 700);  // pulling down shows the levels above
+        EXPECT_EQ(scroll->verticalNormalizedPosition > 0, c.scrolls) << "popup " << c.popup;
+    }
 }
 
 TEST_F(InputMapperTest, APressThatStartsOutsideAScrollViewDragsNothing) {

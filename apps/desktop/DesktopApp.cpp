@@ -14,6 +14,7 @@
 #include "engine/Content.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ProcessState.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
@@ -130,6 +131,8 @@ int DesktopApp::Run() {
         } else {
             code = Interactive(window);
         }
+        // Tear the world down while the engine's tables, the window and the sound still exist.
+        engine::ResetProcessState();
     }
     engine::Audio::SetBackend(nullptr);
     IMG_Quit();

@@ -15,6 +15,31 @@ const SDL_Color kBadge{250, 204, 21, 255};
 const SDL_Color kInk{17, 24, 39, 255};
 constexpr float kReferencePerDp = 3;  // a 360 dp wide phone across the 1080 reference
 
+std::string Describe(sdk::AdNetwork network, sdk::AdFormat format) {
+    const char* kind = "Ad";
+    switch (format) {
+        case sdk::AdFormat::Interstitial:
+            kind = "Interstitial";
+            break;
+        case sdk::AdFormat::Rewarded:
+            kind = "Rewarded video";
+            break;
+        case sdk::AdFormat::RewardedInterstitial:
+            kind = "Rewarded interstitial";
+            break;
+        case sdk::AdFormat::AppOpen:
+            kind = "App-open ad";
+            break;
+        case sdk::AdFormat::Banner:
+            kind = "Banner";
+            break;
+        case sdk::AdFormat::BigBanner:
+            kind = "Big banner";
+            break;
+    }
+    return sdk::AdNetworkName(network) + " \u00b7 " + kind;
+}
+
 bool Inside(const SDL_FRect& r, float x, float y) {
     return x >= r.x && x <= r.x + r.w && y >= r.y && y <= r.y + r.h;
 }
@@ -102,7 +127,7 @@ void TestAdOverlay::DrawBanners(DrawList& list) {
         float bh = std::min(r.h * 0.6f, 60 * u);
         list.RoundedRect(r.x + 16 * u, r.y + (r.h - bh) / 2, 200 * u, bh, 10 * u, kBadge, kBadge);
         Label(list, "TEST AD", bh * 0.55f, r.x + 116 * u, r.y + (r.h - bh * 0.78f) / 2, kInk, true, 1);
-        std::string what = sdk::AdNetworkName(b.network) + " " + sdk::AdFormatName(b.format);
+        std::string what = Describe(b.network, b.format);
         Label(list, what.c_str(), std::min(r.h * 0.36f, 40 * u), r.x + 240 * u, r.y + r.h * 0.3f,
               SDL_Color{51, 65, 85, 255}, false, 0);
     }
@@ -119,7 +144,7 @@ void TestAdOverlay::DrawFullScreen(DrawList& list) {
     // The marker: nobody may take this for a real advertisement.
     list.RoundedRect(f.x + 36 * u, f.y + 70 * u, 300 * u, 100 * u, 20 * u, kBadge, kBadge);
     Label(list, "TEST AD", 56 * u, f.x + 186 * u, f.y + 88 * u, kInk, true, 1);
-    std::string kind = sdk::AdNetworkName(ad->network) + " · " + sdk::AdFormatName(ad->format);
+    std::string kind = Describe(ad->network, ad->format);
     Label(list, kind.c_str(), 40 * u, f.x + 36 * u, f.y + 200 * u, SDL_Color{203, 213, 225, 255}, false, 0);
 
     SDL_FRect close = CloseButton();

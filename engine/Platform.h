@@ -12,7 +12,8 @@ class Platform {
     struct Notification {
         int id;
         std::string channel, title, text;
-        double fireAtLocal;  // Clock::LocalNow() scale
+        double fireAtLocal;        // Clock::LocalNow() scale
+        double repeatSeconds = 0;  // delivered again every so often after the first; 0: once
     };
     virtual ~Platform() = default;
 

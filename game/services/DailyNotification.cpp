@@ -56,8 +56,9 @@ void DailyNotification::OnEnable() {
 
 void DailyNotification::ScheduleCustom() {
     try {
-        engine::Platform::Notification n{NotificationID, channelID, TitleText, MessageText,
-                                         engine::Clock::LocalNow() + Hours * 3600.0};
+        engine::Platform::Notification n{
+            NotificationID, channelID, TitleText, MessageText, engine::Clock::LocalNow() + Hours * 3600.0,
+            Hours * 3600.0};
         engine::Platform::Get().ScheduleNotification(n);
         Log("Notification: Scheduled Success.");
     } catch (const std::exception& e) {

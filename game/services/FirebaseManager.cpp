@@ -499,11 +499,13 @@ void FirebaseManager::logAdmobData(AdStatus adStatus, AdFormats adFormat,
         Log(kIssuesMessage);
         return;
     }
+    const bool request = adStatus == AdStatus::AdRequest;
     const bool paid = adStatus == AdStatus::AdPaid && admobData.has_value();
     // The value in micros becomes currency units in 32-bit float, as the attribution report does.
     const float revenue = paid ? static_cast<float>(admobData->valueMicros) / 1000000.0f : 0.0f;
     std::vector<Param> params = {
-        Param("Placeholder", placeholderName.value_or("")),
+        // A request names no placement on AdMob.
+        Param("Placeholder", request ? std::string() : placeholderName.value_or("")),
         Param("LevelNo", currentLevelNumber),
         Param("AdSource", kNotAvailable),
         Param("AdPlatform", "Admob"),

@@ -202,6 +202,8 @@ void Kestrova::initAdsSDKs() {
     if (runOnce) return;
     // The platform's quality-control class is not part of this build.
     if (EnableQualityControl) log("QualityControl is not available on this platform; QC not started.");
+    // The review ticket is prepared once, here; absent review manager, there is nothing to prepare.
+    ReflectedField::CallMethod(kReviewManager, "loadData");
     runOnce = true;
     logEventWithStringValueParameter("SDKInfo", "Version", sdkVersion);
     if (EnableForceUpdate)

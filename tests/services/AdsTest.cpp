@@ -196,6 +196,47 @@ TEST_F(AdsTest, AdmobRewardedInterstitialSettlesInTheNextFrameAndReloadsLater) {
     EXPECT_TRUE(K().isRewardedInterestitialAvailble());
 }
 
+// The reports of a paid impression reach analytics in the order each handler sends them: rewarded
+// video sends its first-launch event before the ad data event, interstitials after it.
+TEST_F(AdsTest, PaidImpressionReportsInHandlerOrder) {
+    struct Case {
+        const char* what;
+        const char* remoteKey;  // null: MAX serves
+        bool rewarded;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {"MAX rewarded video", nullptr, true, {"ad_impression", "D0_RV_Imp", "AdPaid"}},
+        {"AdMob rewarded video", "SDKareRewardedAdmob", true, {"D0_RV_Imp", "AdPaid"}},
+        {"MAX interstitial", nullptr, false, {"ad_impression", "AdPaid", "D0_Inter_Imp"}},
+        {"AdMob interstitial", "SDKareIntertitialsAdmob", false, {"AdPaid", "D0_Inter_Imp"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();  // a fresh first launch per case
+        SetUp();
+        if (c.remoteKey) Steer().remoteValues[c.remoteKey] = true;
+        Start();
+        ASSERT_EQ(Fm().SDKsessionNumber, 1);
+        ASSERT_TRUE(c.rewarded ? K().isRewardedVideoAvailable() : K().isInterestitialAvailable());
+        const size_t before = sdk::FirebaseAnalytics::Events().size();
+        if (c.rewarded)
+            K().showRewardedVideoAds(
+                "ReviveAd", [] {}, nullptr);
+        else
+            ASSERT_TRUE(K().ShowInterestitial("Home", nullptr));
+        Run(1.5);
+        std::vector<std::string> sent;
+        const auto& events = sdk::FirebaseAnalytics::Events();
+        for (size_t i = before; i < events.size(); ++i) {
+            const std::string& name = events[i].name;
+            if (name == "ad_impression" || name == "AdPaid" || name.rfind("D0_", 0) == 0)
+                sent.push_back(name);
+        }
+        EXPECT_EQ(sent, c.events);
+    }
+}
+
 TEST_F(AdsTest, CollapsibleExtrasByPosition) {
     Steer().remoteValues["SDKisBannerAdmob"] = true;
     Start();

@@ -170,8 +170,16 @@ TEST_F(AnalyticsTest, AdDataParametersInOrder) {
     EXPECT_EQ(Text(admobPaid, 9), "MedRect");
 
     Fm().logAdmobData(S::AdClick, F::Banner, std::string("MainMenu"), std::nullopt);
+    EXPECT_EQ(Text(*LastEvent(), 0), "MainMenu");
     EXPECT_EQ(Text(*LastEvent(), 5), "N.A");
     EXPECT_EQ(Text(*LastEvent(), 6), "N.A");
+
+    // An AdMob request names no placement, whatever the caller had at hand.
+    for (F format : {F::Banner, F::MedRect, F::Interestitial}) {
+        Fm().logAdmobData(S::AdRequest, format, std::string("MainMenu"), std::nullopt);
+        EXPECT_EQ(LastEvent()->name, "AdRequest");
+        EXPECT_EQ(Text(*LastEvent(), 0), "") << Fm_::Name(format);
+    }
 }
 
 TEST_F(AnalyticsTest, ParameterEventsWithoutAUsableParameterGoOutBare) {

@@ -76,6 +76,7 @@ TEST_F(ConsentScreensTest, DailyReminderIsScheduledOncePerRun) {
     auto* reminder =
         engine::World::FindByName("DailyNotification")->GetComponent<lotbreak::DailyNotification>();
     EXPECT_NEAR(n.fireAtLocal - engine::Clock::LocalNow(), reminder->Hours * 3600.0, 1.0);
+    EXPECT_DOUBLE_EQ(n.repeatSeconds, reminder->Hours * 3600.0);  // and every Hours after that
     EXPECT_EQ(Device().permissionRequests, std::vector<std::string>{"android.permission.POST_NOTIFICATIONS"});
     // A second reminder object in the same run does nothing.
     engine::World::Create("again")->AddComponent<lotbreak::DailyNotification>();

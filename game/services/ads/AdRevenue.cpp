@@ -18,18 +18,21 @@ void FirstLaunchEvent(const char* name) {
 }  // namespace
 
 void AdRevenue::MaxPaid(FirebaseManager::AdFormats format, const std::string& placement,
-                        const sdk::Max::AdInfo& adInfo, const char* firstLaunchEvent) {
+                        const sdk::Max::AdInfo& adInfo, const char* firstLaunchEvent, bool firstLaunchFirst) {
     FirebaseManager::Instance->logMaxImpression(adInfo);
+    if (firstLaunchFirst) FirstLaunchEvent(firstLaunchEvent);
     FirebaseManager::Instance->logMaxAdData(FirebaseManager::AdStatus::AdPaid, format, placement, adInfo);
-    FirstLaunchEvent(firstLaunchEvent);
+    if (!firstLaunchFirst) FirstLaunchEvent(firstLaunchEvent);
     Kestrova_AppsFlyer::Get().trackMaxRevenue(adInfo);
     Kestrova_Adjust::Instance->trackMaxRevenue(adInfo);
 }
 
 void AdRevenue::AdmobPaid(FirebaseManager::AdFormats format, const std::string& placement,
-                          const sdk::AdMob::AdValue& adValue, const char* firstLaunchEvent) {
+                          const sdk::AdMob::AdValue& adValue, const char* firstLaunchEvent,
+                          bool firstLaunchFirst) {
+    if (firstLaunchFirst) FirstLaunchEvent(firstLaunchEvent);
     FirebaseManager::Instance->logAdmobData(FirebaseManager::AdStatus::AdPaid, format, placement, adValue);
-    FirstLaunchEvent(firstLaunchEvent);
+    if (!firstLaunchFirst) FirstLaunchEvent(firstLaunchEvent);
     Kestrova_AppsFlyer::Get().trackAdmobRevenue(adValue);
     Kestrova_Adjust::Instance->trackAdmobRevenue(adValue);
 }

@@ -191,7 +191,7 @@ void RVManager::AttachAdmobHandlers(const std::shared_ptr<sdk::AdMobFullScreenAd
             k->lastAdShownTime = engine::Clock::UtcNow();
             k->AdShowingAtTheMoment = true;
         }
-        AdRevenue::AdmobPaid(Fm::AdFormats::RewardedVideo, PlacementRV(), value, "D0_RV_Imp");
+        AdRevenue::AdmobPaid(Fm::AdFormats::RewardedVideo, PlacementRV(), value, "D0_RV_Imp", true);
     };
 }
 
@@ -284,7 +284,7 @@ void RVManager::OnAdRevenuePaidEvent(const std::string&, const sdk::Max::AdInfo&
         k->lastAdShownTime = engine::Clock::UtcNow();
         k->AdShowingAtTheMoment = true;
     }
-    AdRevenue::MaxPaid(Fm::AdFormats::RewardedVideo, PlacementRV(), adInfo, "D0_RV_Imp");
+    AdRevenue::MaxPaid(Fm::AdFormats::RewardedVideo, PlacementRV(), adInfo, "D0_RV_Imp", true);
     Log("OnAdRevenuePaidEvent done");
 }
 

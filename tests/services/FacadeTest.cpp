@@ -1,6 +1,8 @@
 #include <functional>
 
 #include "ServicesFixture.h"
+#include "engine/JsonFields.h"
+#include "sdk/AppSettings.h"
 
 namespace {
 
@@ -142,6 +144,52 @@ TEST_F(FacadeTest, RatingDialogRule) {
     K().setUserReviewValue(1);
     EXPECT_EQ(K().getUserReviewValue(), 1);
     EXPECT_EQ(engine::SettingsStore::Current().GetInt("userhasreviewed", 0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Ad-unit ids and keys are settings of the app: they reach the networks, never a log line or a dump.
+TEST_F(FacadeTest, UnitIdsAndKeysStayOutOfLogsAndDumps) {
+    std::vector<std::string> secrets;
+    for (const auto& key : sdk::AppSettings::Keys())
+        if (key.find("ID") != std::string::npos || key.find("Key") != std::string::npos)
+            secrets.push_back(sdk::AppSettings::Get(key));
+    ASSERT_GE(secrets.size(), 15u);
+    for (bool admob : {false, true}) {
+        SCOPED_TRACE(admob ? "AdMob" : "MAX");
+        TearDown();
+        SetUp();
+        Steer().remoteValues["SDKTestMode"] = true;  // the test units are swapped in as well
+        for (const char* key : {"SDKisBannerAdmob", "SDKareIntertitialsAdmob", "SDKareRewardedAdmob",
+                                "SDKisOpenAdsAdmob", "isRVInterAdmob"})
+            Steer().remoteValues[key] = admob;
+        BootToFirstScene();
+        Run(2);
+        K().ShowInterestitial("Home", nullptr);
+        Run(2);
+        K().showRewardedVideoAds(
+            "ReviveAd", [] {}, nullptr);
+        K().showBigBanner("Test", sdk::AdMob::AdPosition::Bottom, sdk::Max::AdViewPosition::BottomCenter);
+        Run(2);
+        ASSERT_GE(EventCount("AdPaid"), 2);  // the ads did run
+        std::string dumped;
+        for (auto* object : engine::World::Objects()) {
+            for (auto* component : object->components()) {
+                engine::JsonWriter writer(engine::JsonWriter::Mode::Dump);
+                component->Fields(writer);
+                dumped += writer.result().dump();
+            }
+        }
+        engine::JsonWriter statics(engine::JsonWriter::Mode::Dump);
+        lotbreak::FirebaseManager::StaticFields(statics);
+        dumped += statics.result().dump();
+        for (const auto& secret : secrets) {
+            EXPECT_EQ(dumped.find(secret), std::string::npos) << secret;
+            EXPECT_EQ(LogCount(secret), 0) << secret;
+        }
+    }
 }
 
 }  // namespace

@@ -233,19 +233,39 @@ void DrawList::Ring(float cx, float cy, float r, float t, SDL_Color color) {
     Triangles(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
 }
 
-void DrawList::Pie(float cx, float cy, float rx, float ry, float fraction, SDL_Color color) {
+void DrawList::Pie(float cx, float cy, float rx, float ry, float fraction, SDL_Color color, float start) {
     fraction = std::clamp(fraction, 0.0f, 1.0f);
     if (fraction <= 0) return;
     const int n = std::max(2, static_cast<int>(Segments(std::max(rx, ry)) * fraction));
     std::vector<SDL_Vertex> v;
     v.push_back(V(cx, cy, color));
     for (int i = 0; i <= n; ++i) {
-        float a = -kPi / 2 + 2 * kPi * fraction * i / n;
+        float a = -kPi / 2 + start + 2 * kPi * fraction * i / n;
         v.push_back(V(cx + std::cos(a) * rx, cy + std::sin(a) * ry, color));
     }
     std::vector<int> idx;
     for (int i = 0; i < n; ++i) idx.insert(idx.end(), {0, 1 + i, 2 + i});
     Triangles(nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void DrawList::TurnedRoundedRect(float cx, float cy, float w, float h, float radius, float angle,
+                                 SDL_Color color) {
+    if (w <= 0 || h <= 0 || color.a == 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(w, h) / 2);
+    const float c = std::cos(angle), s = std::sin(angle);
+    const int seg = radius < 1 ? 0 : 4;
+    std::vector<SDL_FPoint> pts;
+    const float xs[4] = {w / 2 - radius, w / 2 - radius, -w / 2 + radius, -w / 2 + radius};
+    const float ys[4] = {-h / 2 + radius, h / 2 - radius, h / 2 - radius, -h / 2 + radius};
+    for (int k = 0; k < 4; ++k) {
+        float from = -kPi / 2 + k * kPi / 2;
+        for (int i = 0; i <= seg; ++i) {
+            float a = from + (kPi / 2) * (seg ? static_cast<float>(i) / seg : 0.5f);
+            float lx = xs[k] + std::cos(a) * radius, ly = ys[k] + std::sin(a) * radius;
+            pts.push_back(SDL_FPoint{cx + lx * c - ly * s, cy + lx * s + ly * c});
+        }
+    }
+    Polygon(pts.data(), static_cast<int>(pts.size()), color);
 }
 
 void DrawList::Line(float x0, float y0, float x1, float y1, float t, SDL_Color color) {

@@ -30,8 +30,10 @@ class DrawList {
     void Circle(float cx, float cy, float r, SDL_Color color, int segments = 0);
     void Ellipse(float cx, float cy, float rx, float ry, float angleRad, SDL_Color color);
     void Ring(float cx, float cy, float r, float thickness, SDL_Color color);
-    // A pie from the top, clockwise, over `fraction` of the turn.
-    void Pie(float cx, float cy, float rx, float ry, float fraction, SDL_Color color);
+    // A pie from the top (turned clockwise by `start` radians), clockwise, over `fraction` of the turn.
+    void Pie(float cx, float cy, float rx, float ry, float fraction, SDL_Color color, float start = 0);
+    // A rounded rectangle turned clockwise by `angle` radians about its centre.
+    void TurnedRoundedRect(float cx, float cy, float w, float h, float radius, float angle, SDL_Color color);
     void Line(float x0, float y0, float x1, float y1, float thickness, SDL_Color color);
     // A textured quad; `corners` go clockwise from the top left.
     void Texture(SDL_Texture* texture, const SDL_FPoint corners[4], SDL_Color tint,

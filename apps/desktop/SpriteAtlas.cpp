@@ -359,7 +359,8 @@ SDL_Color Multiply(SDL_Color a, SDL_Color b) {
 }
 }  // namespace
 
-void SpriteAtlas::DrawEmoji(DrawList& list, const std::string& utf8, SDL_FRect r, SDL_Color tint) {
+void SpriteAtlas::DrawEmoji(DrawList& list, const std::string& utf8, SDL_FRect r, SDL_Color tint,
+                            float angle) {
     int w = 0, h = 0;
     SDL_Texture* t = Emoji(utf8, &w, &h);
     if (!t || w <= 0 || h <= 0) {
@@ -369,7 +370,45 @@ void SpriteAtlas::DrawEmoji(DrawList& list, const std::string& utf8, SDL_FRect r
     }
     float s = std::min(r.w / w, r.h / h);
     float dw = w * s, dh = h * s;
-    list.Texture(t, r.x + (r.w - dw) / 2, r.y + (r.h - dh) / 2, dw, dh, tint);
+    if (angle == 0) return list.Texture(t, r.x + (r.w - dw) / 2, r.y + (r.h - dh) / 2, dw, dh, tint);
+    float cx = r.x + r.w / 2, cy = r.y + r.h / 2, c = std::cos(angle), sn = std::sin(angle);
+    auto P = [&](float lx, float ly) { return SDL_FPoint{cx + lx * c - ly * sn, cy + lx * sn + ly * c}; };
+    SDL_FPoint corners[4] = {P(-dw / 2, -dh / 2), P(dw / 2, -dh / 2), P(dw / 2, dh / 2), P(-dw / 2, dh / 2)};
+    list.Texture(t, corners, tint);
+}
+
+void SpriteAtlas::DrawTurnedShape(DrawList& list, const Style& style, SDL_FRect r, SDL_Color c, float unit,
+                                  float angle, float fill, int fillMethod) {
+    // A horizontal or vertical fill keeps the left or bottom part of the turned shape.
+    float w = r.w, h = r.h, cx = r.x + r.w / 2, cy = r.y + r.h / 2;
+    float cs = std::cos(angle), sn = std::sin(angle);
+    if (fillMethod == 1 && fill < 1) {
+        float shift = -w * (1 - fill) / 2;
+        cx += shift * cs;
+        cy += shift * sn;
+        w *= fill;
+    } else if (fillMethod == 2 && fill < 1) {
+        float shift = h * (1 - fill) / 2;
+        cx -= shift * sn;
+        cy += shift * cs;
+        h *= fill;
+    }
+    switch (style.shape) {
+        case Shape::Circle:
+        case Shape::Glow:
+        case Shape::Ring:
+            list.Ellipse(cx, cy, w / 2, h / 2, angle, c);
+            break;
+        case Shape::Rect:
+            list.TurnedRoundedRect(cx, cy, w, h, 0, angle, c);
+            break;
+        case Shape::Pill:
+            list.TurnedRoundedRect(cx, cy, w, h, std::min(w, h) / 2, angle, c);
+            break;
+        default:
+            list.TurnedRoundedRect(cx, cy, w, h, std::min(24 * unit, std::min(w, h) / 3), angle, c);
+            break;
+    }
 }
 
 void SpriteAtlas::DrawShape(DrawList& list, const Style& style, SDL_FRect r, SDL_Color c, float unit,
@@ -422,7 +461,7 @@ void SpriteAtlas::DrawShape(DrawList& list, const Style& style, SDL_FRect r, SDL
 }
 
 void SpriteAtlas::DrawSprite(DrawList& list, const std::string& name, SDL_FRect r, SDL_Color tint, float unit,
-                             float fill, int fillMethod, Look look) {
+                             float fill, int fillMethod, Look look, float angle) {
     const bool pressed = look == Look::Pressed;
     auto finish = [look](SDL_Color c) {
         if (look == Look::Pressed) return Shade(c, 0.86f);
@@ -436,8 +475,19 @@ void SpriteAtlas::DrawSprite(DrawList& list, const std::string& name, SDL_FRect 
     if (fillMethod == 3) {
         // Radial fills are pies over the sprite's box, whatever its shape.
         SDL_Color c = finish(style.shape == Shape::Emoji ? tint : Multiply(style.base, tint));
-        list.Pie(r.x + r.w / 2, r.y + r.h / 2, r.w / 2, r.h / 2, fill, c);
+        list.Pie(r.x + r.w / 2, r.y + r.h / 2, r.w / 2, r.h / 2, fill, c, angle);
         return;
+    }
+    if (angle != 0) {
+        if (style.shape == Shape::Emoji) {
+            SDL_Color t = look == Look::Disabled
+                              ? SDL_Color{150, 150, 150, static_cast<uint8_t>(tint.a * 0.75f)}
+                              : tint;
+            return DrawEmoji(list, style.emoji, r, t, angle);
+        }
+        if (fillMethod != 0 && fill <= 0) return;
+        return DrawTurnedShape(list, style, r, finish(Multiply(style.base, tint)), unit, angle, fill,
+                               fillMethod);
     }
     const SDL_Rect* old = list.clip();
     SDL_Rect saved = old ? *old : SDL_Rect{};

@@ -54,11 +54,12 @@ class SpriteAtlas {
     // Draws sprite `name` into `rect` (window pixels); `unit` is pixels per reference unit.
     // fillMethod: 0 none, 1 horizontal, 2 vertical, 3 radial (from the top, clockwise).
     enum class Look { Normal, Pressed, Disabled };
+    // `angle` turns the sprite clockwise (radians) about the rectangle's centre.
     void DrawSprite(DrawList& list, const std::string& name, SDL_FRect rect, SDL_Color tint, float unit,
-                    float fill = 1, int fillMethod = 0, Look look = Look::Normal);
+                    float fill = 1, int fillMethod = 0, Look look = Look::Normal, float angle = 0);
     // Draws an emoji fitted into a rectangle, keeping its aspect.
     void DrawEmoji(DrawList& list, const std::string& utf8, SDL_FRect rect,
-                   SDL_Color tint = {255, 255, 255, 255});
+                   SDL_Color tint = {255, 255, 255, 255}, float angle = 0);
 
     // Drops text textures not used for a while.
     void EndFrame();
@@ -81,6 +82,8 @@ class SpriteAtlas {
     const Style& CachedStyle(const std::string& name);
     void DrawShape(DrawList& list, const Style& style, SDL_FRect r, SDL_Color color, float unit,
                    bool pressed);
+    void DrawTurnedShape(DrawList& list, const Style& style, SDL_FRect r, SDL_Color color, float unit,
+                         float angle, float fill, int fillMethod);
 
     struct TextEntry {
         TextBlock block;

@@ -59,11 +59,24 @@ void UiRenderer::Draw(DrawList& list, int width, int height) {
         if (auto* c = Parts::Of(g).canvas) canvases.emplace_back(c->sortingOrder, g);
     }
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (auto& [order, g] : canvases) DrawObject(list, g, 1, false);
+    for (auto& [order, g] : canvases) DrawObject(list, g, 1, false, Turn{});
     list.SetClip(nullptr);
 }
 
-void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, bool disabled) {
+UiRenderer::Turn UiRenderer::Turn::Then(float angle, float qx, float qy) const {
+    // this ∘ (turn by `angle` about q): p -> R(a + angle) p + R(a)(q - R(angle) q) + t
+    float c = std::cos(angle), s = std::sin(angle);
+    float rx = qx - (qx * c - qy * s), ry = qy - (qx * s + qy * c);
+    float ca = std::cos(this->angle), sa = std::sin(this->angle);
+    return Turn{this->angle + angle, tx + rx * ca - ry * sa, ty + rx * sa + ry * ca};
+}
+
+SDL_FPoint UiRenderer::Turn::Apply(float x, float y) const {
+    float c = std::cos(angle), s = std::sin(angle);
+    return SDL_FPoint{x * c - y * s + tx, x * s + y * c + ty};
+}
+
+void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, bool disabled, Turn turn) {
     if (!g->activeInHierarchy() || g->isDestroyed()) return;
     const Parts parts = Parts::Of(g);
     const SDL_Rect* oldClip = list.clip();
@@ -71,6 +84,13 @@ void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, 
     bool clipped = false;
     if (parts.rect) {
         SDL_FRect r = ToPixels(parts.rect->CanvasRect(), height_);
+        // The element's own turn about its pivot (a spinning wheel), on top of its parents'.
+        engine::Vec3 x = g->transform()->localRotation() * engine::Vec3(1, 0, 0);
+        float own = -std::atan2(x.y, x.x);
+        if (std::fabs(own) > 1e-5f) {
+            engine::Vec2 pv = parts.rect->pivot;
+            turn = turn.Then(own, r.x + r.w * pv.x, r.y + r.h * (1 - pv.y));
+        }
         if (Animated(parts.animator)) {
             // Stepped at 20 Hz: smooth enough for a breathing button, and a menu that only breathes
             // is rasterised a third as often.
@@ -81,11 +101,20 @@ void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, 
             float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
             r = SDL_FRect{cx - r.w * pulse / 2, cy - r.h * pulse / 2, r.w * pulse, r.h * pulse};
         }
+        if (turn.turned()) {
+            SDL_FPoint c = turn.Apply(r.x + r.w / 2, r.y + r.h / 2);
+            r = SDL_FRect{c.x - r.w / 2, c.y - r.h / 2, r.w, r.h};
+        }
         // Elements outside the window or their scroll view are not drawn (a long map has most of its
         // buttons there); their children still are, as they may lie elsewhere.
         SDL_Rect visible = oldClip ? *oldClip : SDL_Rect{0, 0, width_, height_};
         SDL_Rect box = ToInt(r);
-        bool shown = SDL_HasIntersection(&box, &visible);
+        SDL_Rect reach = box;
+        if (turn.turned()) {
+            int grow = static_cast<int>(std::hypot(r.w, r.h) / 2 - std::min(r.w, r.h) / 2) + 1;
+            reach = SDL_Rect{box.x - grow, box.y - grow, box.w + 2 * grow, box.h + 2 * grow};
+        }
+        bool shown = SDL_HasIntersection(&reach, &visible);
         if (!shown && parts.scroll && parts.scroll->enabled()) return;  // its content is clipped to it
         auto* button = parts.button;
         if (button && button->enabled() && !button->interactable) disabled = true;
@@ -95,10 +124,11 @@ void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, 
                         : pressed ? SpriteAtlas::Look::Pressed
                                   : SpriteAtlas::Look::Normal;
             int method = static_cast<int>(img->fillMethod);
-            atlas_.DrawSprite(list, img->sprite, r, ToSdl(img->color), unit_, img->fillAmount, method, look);
+            atlas_.DrawSprite(list, img->sprite, r, ToSdl(img->color), unit_, img->fillAmount, method, look,
+                              turn.angle);
         }
         if (auto* text = parts.text; shown && text && text->enabled() && !text->text.empty())
-            DrawText(list, *text, r, disabled);
+            DrawText(list, *text, r, disabled, turn.angle);
         if (auto* fx = parts.effect; fx && fx->enabled()) {
             // UI effects spread over the whole canvas (confetti) or burst at the element.
             engine::Rect canvas{0, 0, engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight};
@@ -113,11 +143,12 @@ void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, 
         }
     }
     for (engine::Transform* child : g->transform()->children())
-        DrawObject(list, child->gameObject(), pulse, disabled);
+        DrawObject(list, child->gameObject(), pulse, disabled, turn);
     if (clipped) list.SetClip(oldClip ? &savedClip : nullptr);
 }
 
-void UiRenderer::DrawText(DrawList& list, const engine::Text& text, const SDL_FRect& r, bool disabled) {
+void UiRenderer::DrawText(DrawList& list, const engine::Text& text, const SDL_FRect& r, bool disabled,
+                          float angle) {
     int px = std::max(6, static_cast<int>(std::lround(text.fontSize * unit_)));
     int wrap = std::max(1, static_cast<int>(r.w));
     const SpriteAtlas::TextBlock& block = atlas_.Text(text.text, px, text.bold, wrap);
@@ -129,9 +160,22 @@ void UiRenderer::DrawText(DrawList& list, const engine::Text& text, const SDL_FR
     y = std::round(y);
     SDL_Color c = ToSdl(text.color);
     if (disabled) c = WithAlpha(c, 0.6f);
-    for (const auto& piece : block.pieces)
-        list.Texture(piece.texture, x + piece.x, y + piece.y, piece.w, piece.h,
-                     piece.tinted ? c : SDL_Color{255, 255, 255, c.a});
+    float cx = r.x + r.w / 2, cy = r.y + r.h / 2, cs = std::cos(angle), sn = std::sin(angle);
+    auto P = [&](float px, float py) {
+        float dx = px - cx, dy = py - cy;
+        return SDL_FPoint{cx + dx * cs - dy * sn, cy + dx * sn + dy * cs};
+    };
+    for (const auto& piece : block.pieces) {
+        SDL_Color tint = piece.tinted ? c : SDL_Color{255, 255, 255, c.a};
+        float px = x + piece.x, py = y + piece.y;
+        if (angle == 0) {
+            list.Texture(piece.texture, px, py, piece.w, piece.h, tint);
+        } else {
+            SDL_FPoint corners[4] = {P(px, py), P(px + piece.w, py), P(px + piece.w, py + piece.h),
+                                     P(px, py + piece.h)};
+            list.Texture(piece.texture, corners, tint);
+        }
+    }
 }
 
 }  // namespace lotbreak

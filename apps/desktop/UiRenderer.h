@@ -31,9 +31,17 @@ class UiRenderer {
     static SDL_FRect ToPixels(const engine::Rect& r, int height);
 
   private:
+    // The turn of an element's parents: window pixels p -> R(angle) p + t (angle clockwise, radians).
+    struct Turn {
+        float angle = 0, tx = 0, ty = 0;
+        bool turned() const { return angle != 0 || tx != 0 || ty != 0; }
+        // This turn after a further one by `angle` about the point (qx, qy).
+        Turn Then(float angle, float qx, float qy) const;
+        SDL_FPoint Apply(float x, float y) const;
+    };
     // `disabled`: inside a button that cannot be pressed (drawn greyed).
-    void DrawObject(DrawList& list, engine::GameObject* g, float pulse, bool disabled);
-    void DrawText(DrawList& list, const engine::Text& text, const SDL_FRect& r, bool disabled);
+    void DrawObject(DrawList& list, engine::GameObject* g, float pulse, bool disabled, Turn turn);
+    void DrawText(DrawList& list, const engine::Text& text, const SDL_FRect& r, bool disabled, float angle);
 
     SpriteAtlas& atlas_;
     engine::Button* pressed_ = nullptr;

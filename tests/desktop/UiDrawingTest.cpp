@@ -1,0 +1,83 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "apps/desktop/DrawList.h"
+#include "apps/desktop/SpriteAtlas.h"
+#include "apps/desktop/UiRenderer.h"
+#include "engine/Canvas.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/ProcessState.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "engine/World.h"
+
+namespace {
+
+// UI trees drawn by the window into a 540 x 960 software surface (half the reference size).
+class UiDrawingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::ResetProcessState();
+        engine::Screen::width = 540;
+        engine::Screen::height = 960;
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        canvas = engine::World::Create("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+        auto* rt = canvas->AddComponent<engine::RectTransform>();
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {1, 1};
+        rt->sizeDelta = {0, 0};
+    }
+    void TearDown() override {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        engine::ResetProcessState();
+    }
+    // A centred element (reference units) with a plain picture of one colour.
+    engine::GameObject* Box(const char* name, engine::GameObject* parent, engine::Vec2 at, engine::Vec2 size,
+                            engine::Color color) {
+        auto* g = engine::World::Create(name, parent->transform());
+        auto* rt = g->AddComponent<engine::RectTransform>();
+        rt->anchoredPosition = at;
+        rt->sizeDelta = size;
+        auto* img = g->AddComponent<engine::Image>();
+        img->sprite = "solid";
+        img->color = color;
+        return g;
+    }
+    void Frame() {
+        lotbreak::SpriteAtlas atlas;
+        lotbreak::UiRenderer ui(atlas);
+        lotbreak::DrawList list;
+        ui.Draw(list, 540, 960);
+        SDL_RenderClear(renderer);
+        list.Flush(renderer);
+        SDL_RenderFlush(renderer);
+    }
+    Uint32 At(int x, int y) const { return static_cast<Uint32*>(surface->pixels)[y * 540 + x] | 0xff000000u; }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    engine::GameObject* canvas = nullptr;
+};
+
+TEST_F(UiDrawingTest, ATurnedWheelCarriesItsMarkersRoundItsCentre) {
+    // A wheel in the middle of the screen with a green marker 300 units to the right of its centre.
+    auto* wheel = Box("wheel", canvas, {0, 0}, {800, 800}, {1, 0, 0, 1});
+    Box("marker", wheel, {300, 0}, {80, 80}, {0, 1, 0, 1});
+    const Uint32 green = 0xff00ff00u;
+    Frame();
+    EXPECT_EQ(At(270 + 150, 480), green) << "unturned: right of the centre";
+
+    // A quarter turn about the axis out of the screen takes the wheel's x axis to the canvas's up.
+    wheel->transform()->SetLocalEulerAngles({0, 0, 90});
+    Frame();
+    EXPECT_EQ(At(270, 480 - 150), green) << "a quarter turn: above the centre";
+    EXPECT_NE(At(270 + 150, 480), green);
+    EXPECT_NE(At(270, 480 + 150), green);
+}
+
+}  // namespace

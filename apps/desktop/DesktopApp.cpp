@@ -86,7 +86,14 @@ bool DesktopApp::Setup(std::string& error) {
         engine::Log::Debug("Random seed " + std::to_string(seed));
     }
     sdk::Steering& steering = sdk::Steering::Current();
-    if (!options_.remote.empty()) steering.remoteFile = std::filesystem::absolute(options_.remote).string();
+    if (!options_.remote.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(options_.remote, ec)) {
+            error = "the remote configuration file " + options_.remote + " does not exist";
+            return false;
+        }
+        steering.remoteFile = std::filesystem::absolute(options_.remote).string();
+    }
     if (options_.offline) steering.online = false;
     if (options_.adsFill) steering.fill = *options_.adsFill;
     // The player closes ads in the window; scripts and screenshots, with nobody to close them, keep

@@ -185,9 +185,8 @@ void DrawList::RoundedRect(float x, float y, float w, float h, float radius, SDL
     rows(y + h - radius, y + h, false);
 }
 
-void DrawList::Circle(float cx, float cy, float r, SDL_Color color, int segments) {
+void DrawList::Circle(float cx, float cy, float r, SDL_Color color) {
     Ellipse(cx, cy, r, r, 0, color);
-    (void)segments;
 }
 
 void DrawList::Ellipse(float cx, float cy, float rx, float ry, float angle, SDL_Color color) {

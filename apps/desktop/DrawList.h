@@ -27,7 +27,7 @@ class DrawList {
     void Gradient(float x, float y, float w, float h, SDL_Color top, SDL_Color bottom);
     void RotatedRect(float cx, float cy, float w, float h, float angleRad, SDL_Color color);
     void RoundedRect(float x, float y, float w, float h, float radius, SDL_Color top, SDL_Color bottom);
-    void Circle(float cx, float cy, float r, SDL_Color color, int segments = 0);
+    void Circle(float cx, float cy, float r, SDL_Color color);
     void Ellipse(float cx, float cy, float rx, float ry, float angleRad, SDL_Color color);
     void Ring(float cx, float cy, float r, float thickness, SDL_Color color);
     // A pie from the top (turned clockwise by `start` radians), clockwise, over `fraction` of the turn.

@@ -258,9 +258,10 @@ void GameUIController::NextLevelWithAnimation() {
 }
 
 engine::Seq GameUIController::NextLevelSequence() {
-    bool gift = LevelSequenceManager::IsInGiftSequence(LevelNumber());
+    // Only a gift screen that is there leads on to the menu; without one go to the menu directly.
+    bool gift = LevelSequenceManager::IsInGiftSequence(LevelNumber()) && giftScreen.get() != nullptr;
 #ifndef LOTBREAK_HAS_GIFT_SCREEN
-    gift = false;  // nothing would lead on from the gift screen yet: go to the menu
+    gift = false;
 #endif
     if (!gift) Show(loadingScreen, true);
     co_await engine::Wait(1);

@@ -170,3 +170,26 @@ TEST_F(LevelFlowTest, CompletedChallengeLevelLeavesTheLevelCounterAsItIs) {
     EXPECT_EQ(UserData::currentLevelIndex, 7);
     EXPECT_EQ(Events("Level_Complete_Level_8"), 1) << "numbers come from the main level counter";
 }
+
+// A gift level opens the gift screen; without one in the scene it goes to the menu rather than stop.
+TEST_F(LevelFlowTest, GiftLevelOpensTheGiftScreenOrTheMenuWhenThereIsNone) {
+    struct Case {
+        bool giftScreenPresent;
+        const char* scene;
+        int giftEvents;
+    };
+    for (Case c : {Case{true, "Game", 1}, Case{false, "MainMenu", 0}}) {
+        SCOPED_TRACE(c.giftScreenPresent ? "gift screen present" : "no gift screen");
+        SetUp();
+        Play(14);
+        if (!c.giftScreenPresent) Ui()->giftScreen = nullptr;
+        Key("T");
+        Run(2);
+        Click("OnClickContinueButton");  // level 14 shows the league table, which leads on
+        Run(1.5);
+        EXPECT_EQ(engine::SceneManager::activeSceneName(), c.scene);
+        EXPECT_EQ(Active("giftScreen"), c.giftScreenPresent);
+        EXPECT_EQ(Events("Gift_Screen_Shown"), c.giftEvents);
+        TearDown();
+    }
+}

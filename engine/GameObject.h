@@ -92,6 +92,7 @@ class GameObject : public Object {
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool kept_ = false;
+    bool inBatch_ = false;  // created by a load whose Awake calls wait for its end
     int scene_ = 0;
     uint64_t order_ = 0;
 };

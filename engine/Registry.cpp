@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 struct Tables {
     std::map<std::string, std::unique_ptr<TypeInfo>> byName;
+    std::unordered_map<std::string, TypeInfo*> lookup;  // the same entries, for fast finds
     std::unordered_map<std::type_index, TypeInfo*> byType;
 };
 Tables& T() {
@@ -26,6 +27,7 @@ void TypeRegistry::Add(TypeInfo info, std::type_index type) {
         if (!slot->staticFields) slot->staticFields = statics;
     }
     T().byType[type] = slot.get();
+    T().lookup[slot->name] = slot.get();
 }
 
 void TypeRegistry::AddStatics(const std::string& name, void (*staticFields)(FieldVisitor&)) {
@@ -35,11 +37,12 @@ void TypeRegistry::AddStatics(const std::string& name, void (*staticFields)(Fiel
         slot->name = name;
     }
     slot->staticFields = staticFields;
+    T().lookup[name] = slot.get();
 }
 
 const TypeInfo* TypeRegistry::Find(const std::string& name) {
-    auto it = T().byName.find(name);
-    return it == T().byName.end() ? nullptr : it->second.get();
+    auto it = T().lookup.find(name);
+    return it == T().lookup.end() ? nullptr : it->second;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) {

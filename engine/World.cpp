@@ -35,11 +35,6 @@ State& S() {
     return s;
 }
 
-bool InBatch(GameObject* g) {
-    State& s = S();
-    return s.batchDepth > 0 && std::find(s.batch.begin(), s.batch.end(), g) != s.batch.end();
-}
-
 void QueueStart(Component* c) {
     if (c->isDestroyed()) return;
     S().startQueue.push_back(c);
@@ -49,6 +44,7 @@ void QueueStart(Component* c) {
 
 // The parts of the object model that only the world may touch.
 struct WorldInternals {
+    static bool InBatch(const GameObject* g) { return g->inBatch_; }
     static void ActivateComponent(Component* c);
     static void TeardownComponent(Component* c);
     static void DestroyObjectNow(GameObject* root);
@@ -66,7 +62,10 @@ GameObject* World::Create(const std::string& name, Transform* parent) {
     raw->order_ = ++s.order;
     s.owned.push_back(std::move(g));
     s.objects.push_back(raw);
-    if (s.batchDepth > 0) s.batch.push_back(raw);
+    if (s.batchDepth > 0) {
+        s.batch.push_back(raw);
+        raw->inBatch_ = true;
+    }
     if (parent) {
         raw->transform_.SetParent(parent, false);
         raw->kept_ = parent->gameObject()->kept_;
@@ -84,6 +83,7 @@ void World::EndBatch() {
     if (--s.batchDepth > 0) return;
     std::vector<GameObject*> batch;
     batch.swap(s.batch);
+    for (GameObject* g : batch) g->inBatch_ = false;
     for (GameObject* g : batch) {
         if (g->destroyed_ || !g->activeInHierarchy_) continue;
         for (size_t i = 1; i < g->components_.size(); ++i) {
@@ -99,7 +99,7 @@ void World::OnComponentAttached(Component* c) {
     if (!t || t->hasUpdate) s.updaters.push_back(c);
     if (!t || t->hasLateUpdate) s.lateUpdaters.push_back(c);
     GameObject* g = c->gameObject_;
-    if (InBatch(g) || !g->activeInHierarchy_) return;
+    if (W::InBatch(g) || !g->activeInHierarchy_) return;
     W::ActivateComponent(c);
 }
 
@@ -121,7 +121,7 @@ void WorldInternals::ActivateComponent(Component* c) {
 }
 
 void World::Activate(GameObject* g) {
-    if (InBatch(g)) return;
+    if (W::InBatch(g)) return;
     for (size_t i = 1; i < g->components_.size(); ++i) {
         if (!g->activeInHierarchy_) break;
         W::ActivateComponent(g->components_[i]);
@@ -129,7 +129,7 @@ void World::Activate(GameObject* g) {
 }
 
 void World::Deactivate(GameObject* g) {
-    if (InBatch(g)) return;
+    if (W::InBatch(g)) return;
     for (size_t i = 1; i < g->components_.size(); ++i) {
         Component* c = g->components_[i];
         if (c->enabledCalled_) {

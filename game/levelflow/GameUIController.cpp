@@ -441,6 +441,9 @@ void GameUIController::OnClickVibrationButton() {
 }
 
 void GameUIController::OnClickHomeButton() {
+    // Once the level is won (or being left) the flow leads on by itself; leaving now would lose
+    // the reward still to be paid and the level map's advance.
+    if (levelCompleted_ || leavingLevel_) return;
     PlayButtonSound();
     if (auto* services = Kestrova::Instance.get())
         services->ShowInterestitial("Home", [] { LogEvent("Home_Game_Scene_Interstitial_Shown"); });

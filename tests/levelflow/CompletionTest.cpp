@@ -73,7 +73,7 @@ TEST_F(LevelFlowTest, CoinsInFlightAreCreditedWhenTheLevelIsLeftEarly) {
     Run(1.5);  // a few coins of 153 have landed
     ASSERT_GT(UserData::coins, 0);
     ASSERT_LT(UserData::coins, 10);
-    Click("OnClickHomeButton");
+    engine::SceneManager::LoadScene("MainMenu");  // the level scene goes away mid-animation
     Frames(2);
     ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
     EXPECT_EQ(UserData::coins, 153);

@@ -126,3 +126,18 @@ TEST_F(LevelFlowTest, FailedScreenCoversTheBoardButOffersItsOwnWayHome) {
     Frames(1);
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
 }
+
+// Between the last car leaving and the completion screen covering the controls, the home button must
+// not cut the completion short: the reward and the level map's advance would be lost.
+TEST_F(LevelFlowTest, HomeRightAfterCompletionLetsTheCompletionFinish) {
+    Play(5, 20);
+    Key("T");
+    Click("OnClickHomeButton");
+    Frames(1);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "Game");
+    EXPECT_EQ(AdRequests("Home"), 0);
+    Run(6);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
+    EXPECT_EQ(UserData::coins, 23);
+    EXPECT_EQ(UserData::currentLevelIndex, 5);
+}

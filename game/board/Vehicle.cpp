@@ -449,7 +449,6 @@ void Vehicle::PickupVehicleWithHelicopter(engine::GameObject* helicopter) {
     canMove = false;
     LockBody(rb.get());
     if (auto* box = boxCollider.get()) box->SetEnabled(false);
-    if (auto* glow = hintGlow.get()) glow->SetActive(false);
     if (auto* source = audioSource.get()) source->Stop();
     transform()->SetParent(helicopter->transform(), true);
 #ifdef LOTBREAK_HAS_HELICOPTER

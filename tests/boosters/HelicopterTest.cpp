@@ -240,3 +240,20 @@ TEST_F(BoostersTest, RotorTurnsAllTheTime) {
     EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(before) * after)), 50, 0.1);
     EXPECT_NEAR(glm::axis(glm::inverse(before) * after).y, 1, 1e-4);
 }
+
+// Choosing a car for the helicopter is not the tap that puts out its hint light: a lit car stays lit
+// while it is carried home.
+TEST_F(BoostersTest, LitCarStaysLitWhileCarried) {
+    UseLevel(12, kTwoCars);
+    Play(12);
+    Click("hintButton");
+    Frames(1);
+    ASSERT_TRUE(Lit("Car_1"));
+    Click("helicopterButton");
+    Tap("Car_1");
+    EXPECT_TRUE(Lit("Car_1"));
+    ASSERT_TRUE(RunUntil([] { return HelicopterManager::isVehiclePickedUp; }));
+    EXPECT_TRUE(Lit("Car_1"));
+    Run(0.5);
+    EXPECT_TRUE(Lit("Car_1"));
+}

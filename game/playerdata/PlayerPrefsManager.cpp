@@ -1,42 +1,25 @@
 #include "game/playerdata/PlayerPrefsManager.h"
 
-#include <climits>
-
 #include "engine/GameObject.h"
-#include "engine/Log.h"
 #include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
+#include "game/playerdata/StoredInt.h"
 #include "game/playerdata/UserData.h"
 #include "game/services/Kestrova.h"
 
 namespace lotbreak {
 namespace {
 
-// The stored integer under `key` when there is one. A key stored as another type (written by hand or
-// by an older build) is reported and treated as absent, so the field keeps its value.
-bool ReadStoredInt(const std::string& key, int& out) {
-    auto& store = engine::SettingsStore::Current();
-    if (!store.HasKey(key)) return false;
-    // Two different defaults tell a stored value (even one equal to a default) from a mistyped one.
-    int a = store.GetInt(key, INT_MIN);
-    if (a != INT_MIN || store.GetInt(key, INT_MAX) == INT_MIN) {
-        out = a;
-        return true;
-    }
-    engine::Log::Warning("PlayerPrefsManager: stored \"" + key + "\" is not an integer; it is ignored");
-    return false;
-}
-
 void LoadInt(int& field, const std::string& key) {
     int v;
-    if (ReadStoredInt(key, v)) field = v;
+    if (StoredInt::Read(key, v)) field = v;
 }
 
 void LoadBool(bool& field, const std::string& key) {
     int v;
-    if (ReadStoredInt(key, v)) field = v == 1;
+    if (StoredInt::Read(key, v)) field = v == 1;
 }
 
 }  // namespace

@@ -1,11 +1,28 @@
 #include "game/playerdata/StoredInt.h"
 
+#include <climits>
+
+#include "engine/Log.h"
 #include "engine/SettingsStore.h"
 
 namespace lotbreak {
 
+bool StoredInt::Read(const std::string& key, int& out) {
+    auto& store = engine::SettingsStore::Current();
+    if (!store.HasKey(key)) return false;
+    // Two different defaults tell a stored value (even one equal to a default) from a mistyped one.
+    int a = store.GetInt(key, INT_MIN);
+    if (a != INT_MIN || store.GetInt(key, INT_MAX) == INT_MIN) {
+        out = a;
+        return true;
+    }
+    engine::Log::Warning("UserData: stored \"" + key + "\" is not an integer; it is ignored");
+    return false;
+}
+
 StoredInt::operator int() const {
-    return engine::SettingsStore::Current().GetInt(key_, 0);
+    int value = 0;
+    return Read(key_, value) ? value : 0;
 }
 
 StoredInt& StoredInt::operator=(int value) {

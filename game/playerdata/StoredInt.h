@@ -25,6 +25,10 @@ class StoredInt {
 
     const std::string& key() const { return key_; }
 
+    // The integer stored under `key`, when there is one. A value stored as another type (written by
+    // hand or by an older build) is reported and counts as absent.
+    static bool Read(const std::string& key, int& out);
+
   private:
     std::string key_;
 };

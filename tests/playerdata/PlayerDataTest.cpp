@@ -157,6 +157,31 @@ TEST_F(PlayerDataTest, MistypedStoredValueIsIgnoredWithAWarning) {
     EXPECT_TRUE(engine::Log::Contains("stored \"isSound\" is not an integer"));
 }
 
+// A counter stored as another type cannot be read: it counts on from 0 and says why.
+TEST_F(PlayerDataTest, MistypedQuestCounterCountsFromZeroWithAWarning) {
+    struct Case {
+        const char* key;
+        lotbreak::StoredInt* counter;
+        std::function<void()> storeMistyped;
+    };
+    const Case cases[] = {
+        {"quest_numOfHintsUsed", &UserData::quest_numOfHintsUsed,
+         [this] { Store().SetString("quest_numOfHintsUsed", "7"); }},
+        {"quest_numOfbossLevelsDone", &UserData::quest_numOfbossLevelsDone,
+         [this] { Store().SetFloat("quest_numOfbossLevelsDone", 4.f); }},
+    };
+    Launch();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        engine::Log::Clear();
+        c.storeMistyped();
+        EXPECT_EQ(static_cast<int>(*c.counter), 0);
+        EXPECT_TRUE(engine::Log::Contains("stored \"" + std::string(c.key) + "\" is not an integer"));
+        ++*c.counter;
+        EXPECT_EQ(Store().GetInt(c.key, -1), 1);
+    }
+}
+
 TEST_F(PlayerDataTest, SavesWriteAtOnceInBothDirections) {
     PlayerPrefsManager* manager = Launch();
     manager->SaveInt(250, UserData::prefs_coins);

@@ -79,6 +79,7 @@ TEST_F(BoostersTest, LiftingTheLastCarCompletesTheLevelAtTheDrop) {
     engine::Vec3 toHome = home - heli->transform()->position();
     toHome.y = 0;
     EXPECT_GT(glm::dot(glm::normalize(toHome), heli->transform()->forward()), 0.9f);
+    EXPECT_NEAR(heli->transform()->forward().y, 0, 1e-4) << "it climbs without tilting";
 
     ASSERT_TRUE(RunUntil([] { return !HelicopterManager::canHelicopterMove; }));
     EXPECT_EQ(Manager()->vehiclesCount, 0);
@@ -256,4 +257,30 @@ TEST_F(BoostersTest, LitCarStaysLitWhileCarried) {
     EXPECT_TRUE(Lit("Car_1"));
     Run(0.5);
     EXPECT_TRUE(Lit("Car_1"));
+}
+
+// The helicopter's sound plays through the flight while the sound switch is on, and not at all while
+// it is off (like every other sound of the board).
+TEST_F(BoostersTest, HelicopterSoundFollowsTheSoundSwitch) {
+    for (bool sound : {true, false}) {
+        SCOPED_TRACE(sound);
+        SetUp();
+        UseLevel(12, kTwoCars);
+        Play(12);
+        UserData::isSound = sound;
+        auto* source = Chopper()->helicopterSource.get();
+        Click("helicopterButton");
+        Tap("Car_1");
+        int framesPlaying = 0, framesFlying = 0;
+        for (int frame = 0; frame < 2000 && HelicopterManager::canHelicopterMove; ++frame) {
+            Frames(1);
+            if (!HelicopterManager::canHelicopterMove) break;  // stopped in the frame the flight ends
+            ++framesFlying;
+            framesPlaying += source->isPlaying() ? 1 : 0;
+        }
+        EXPECT_GT(framesFlying, 60);
+        EXPECT_EQ(framesPlaying, sound ? framesFlying : 0);
+        EXPECT_FALSE(source->isPlaying());
+        TearDown();
+    }
 }

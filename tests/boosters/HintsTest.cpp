@@ -143,3 +143,42 @@ TEST_F(BoostersTest, QuestCountersGrowFromLevelTen) {
         TearDown();
     }
 }
+
+// A level started with an empty stock: both buttons open on the advertisement offer, the offer's
+// marker replacing the count (and the lock marker too, on a button still locked at that level).
+TEST_F(BoostersTest, EmptyStockAtStartOpensOnTheAdOffer) {
+    struct Case {
+        int level;
+        bool hintWorks, helicopterWorks;
+    };
+    for (Case c : {Case{9, false, false}, Case{10, false, true}, Case{12, true, true}}) {
+        SCOPED_TRACE(c.level);
+        SetUp();
+        UseLevel(c.level, kTwoFree);
+        Play(c.level, 0, 0);
+        EXPECT_TRUE(Hints()->isInRewardedState);
+        EXPECT_TRUE(lotbreak::HelicopterManager::Instance->isInRewardedState);
+        const std::pair<lotbreak::BoosterButton*, bool> buttons[] = {
+            {&Hints()->boosterButton, c.hintWorks}, {&Heli()->boosterButton, c.helicopterWorks}};
+        for (auto [record, works] : buttons) {
+            EXPECT_EQ(record->buttonComponent->interactable, works);
+            EXPECT_TRUE(record->rewardedGO->activeSelf());
+            EXPECT_FALSE(record->numberGO->activeSelf());
+            EXPECT_FALSE(record->lockGO->activeSelf());
+        }
+        EXPECT_EQ(NumberText("hintNumText"), "0");
+        if (c.hintWorks) {
+            Click("hintButton");
+            EXPECT_EQ(sdk::AdRequestLog::Count("HintsRewarded"), 1);
+            EXPECT_FALSE(HintsManager::checkAvailability);
+        }
+        if (c.helicopterWorks) {
+            Click("helicopterButton");
+            EXPECT_EQ(sdk::AdRequestLog::Count("HelicopterRewarded"), 1);
+            EXPECT_FALSE(lotbreak::HelicopterManager::canPickupVehicle);
+        }
+        EXPECT_EQ(UserData::numberOfHints, 0);
+        EXPECT_EQ(UserData::numberOfHelicopters, 0);
+        TearDown();
+    }
+}

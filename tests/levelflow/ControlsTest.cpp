@@ -86,6 +86,8 @@ TEST_F(LevelFlowTest, HomeLeavesAtOnceAndTheSameLevelComesBack) {
     EXPECT_EQ(UserData::coins, 20);
     EXPECT_EQ(Events("Level_Complete_Level_5"), 0);
     EXPECT_EQ(Events("Level_Fail_Level_5"), 0);
+    Run(1);
+    EXPECT_EQ(Events("Home_Game_Scene_Interstitial_Shown"), 1) << "sent when the interstitial has closed";
     engine::SceneManager::LoadScene("Game");
     Frames(2);
     EXPECT_EQ(Ui()->levelNumberText->text, "Level 5");

@@ -237,4 +237,6 @@ TEST_F(LevelFlowTest, SkippedBossLevelMovesOnWithoutPay) {
     EXPECT_EQ(UserData::coins, 10);
     EXPECT_EQ(UserData::userTrophies, 0);
     EXPECT_EQ(Events("Level_Complete_Level_11"), 0);
+    EXPECT_EQ(Events("Boss_Level_Skip_AD"), 1) << "sent when the interstitial has closed";
+    EXPECT_EQ(UserData::currentLevelIndex, 11) << "the level map moves on past the skipped boss level";
 }

@@ -1,6 +1,8 @@
 // The level-complete flow: the coin reward and its landing, trophies, the level-complete
 // interstitial, and leaving the level scene.
 #include "LevelFlowFixture.h"
+#include "engine/ParticleEffect.h"
+#include "engine/Transform.h"
 #include "game/levelflow/CoinAnimation.h"
 #include "game/levelflow/LevelSequenceManager.h"
 
@@ -192,4 +194,30 @@ TEST_F(LevelFlowTest, GiftLevelOpensTheGiftScreenOrTheMenuWhenThereIsNone) {
         EXPECT_EQ(Events("Gift_Screen_Shown"), c.giftEvents);
         TearDown();
     }
+}
+
+namespace {
+// The level screen draws its children in order: the top-level object under the canvas decides.
+int TopLevelIndex(engine::GameObject* g) {
+    engine::Transform* t = g->transform();
+    while (t->parent() && t->parent()->parent()) t = t->parent();
+    return t->GetSiblingIndex();
+}
+}  // namespace
+
+TEST_F(LevelFlowTest, ConfettiBurstsStayUnderTheLoadingScreen) {
+    Play(2);
+    Key("T");
+    Run(4.2);  // the third burst is playing and the loading screen is up
+    ASSERT_TRUE(Active("loadingScreen"));
+    const int loading = TopLevelIndex(engine::World::FindByName("loadingScreen"));
+    int bursts = 0;
+    for (engine::GameObject* g : engine::World::Objects()) {
+        if (g->isDestroyed() || !g->GetComponent<engine::ParticleEffect>() || !g->activeInHierarchy())
+            continue;
+        if (g->name.find("confetti") == std::string::npos) continue;
+        ++bursts;
+        EXPECT_LT(TopLevelIndex(g), loading) << g->name << " is drawn over the loading screen";
+    }
+    EXPECT_GE(bursts, 2);
 }

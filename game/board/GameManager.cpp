@@ -4,16 +4,9 @@
 #include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/Transform.h"
+#include "game/board/TrafficMovesText.h"
 #include "game/board/Vehicle.h"
 #include "game/levelflow/GameUIController.h"
-
-#if __has_include("game/board/TrafficMovesText.h")
-#include "game/board/TrafficMovesText.h"
-#define LOTBREAK_HAS_TRAFFIC_MOVES_TEXT 1
-#elif __has_include("game/levelflow/TrafficMovesText.h")
-#include "game/levelflow/TrafficMovesText.h"
-#define LOTBREAK_HAS_TRAFFIC_MOVES_TEXT 1
-#endif
 
 namespace lotbreak {
 
@@ -51,11 +44,9 @@ void GameManager::SetNumberOfMoves(int moves) {
 
 void GameManager::SubtractNumberOfMoves(int modifier) {
     SetNumberOfMoves(movesCount - modifier);
-#ifdef LOTBREAK_HAS_TRAFFIC_MOVES_TEXT
     if (modifier > 1) {
         if (auto* notice = TrafficMovesText::instance.get()) notice->TurnOnMovesText();
     }
-#endif
     if (movesCount <= 0) {
         if (auto* ui = GameUIController::Instance.get()) ui->ShowFailedScreen(false, false, true);
         Vehicle::canTakeInput = false;

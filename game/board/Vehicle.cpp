@@ -14,51 +14,23 @@
 #include "engine/World.h"
 #include "game/board/CoinForce.h"
 #include "game/board/GameManager.h"
+#include "game/board/Helicopter.h"
+#include "game/board/HelicopterManager.h"
+#include "game/board/HintsManager.h"
 #include "game/board/Pedestrian.h"
 #include "game/board/TrafficSignal.h"
 #include "game/board/VehicleRewind.h"
 #include "game/levelflow/GameUIController.h"
 #include "game/playerdata/UserData.h"
-
-#if __has_include("game/services/Kestrova.h")
 #include "game/services/Kestrova.h"
-#define LOTBREAK_HAS_KESTROVA 1
-#endif
-#if __has_include("game/board/HintsManager.h")
-#include "game/board/HintsManager.h"
-#define LOTBREAK_HAS_HINTS 1
-#endif
-#if __has_include("game/board/HelicopterManager.h")
-#include "game/board/Helicopter.h"
-#include "game/board/HelicopterManager.h"
-#define LOTBREAK_HAS_HELICOPTER 1
-#endif
 
 namespace lotbreak {
 namespace {
 
 using engine::Vec3;
 
-#ifdef LOTBREAK_HAS_KESTROVA
-// The services log, whether the facade offers it as a static or through its live Instance.
-template <class K>
-void ServicesLog(const std::string& text) {
-    if constexpr (requires { K::log(text); }) {
-        K::log(text);
-    } else if constexpr (requires { K::Instance.get()->log(text); }) {
-        if (auto* k = K::Instance.get()) k->log(text);
-    } else {
-        engine::Log::Debug("Kestrova: " + text);
-    }
-}
-#endif
-
 void LogThroughServices(const std::string& text) {
-#ifdef LOTBREAK_HAS_KESTROVA
-    ServicesLog<Kestrova>(text);
-#else
-    engine::Log::Debug("Kestrova: " + text);
-#endif
+    Kestrova::log(text);
 }
 
 Vec3 MoveTowards(const Vec3& from, const Vec3& to, float maxStep) {
@@ -113,29 +85,23 @@ void Vehicle::Update() {
         coinSoundPlayed = true;
         PlayCoinSound();
     }
-#ifdef LOTBREAK_HAS_HINTS
     if (HintsManager::checkAvailability && !HintsManager::availableVehicle && CheckAvailablityForMovement()) {
         if (auto* hints = HintsManager::Instance.get()) hints->SetAvailableVehicle(this);
     }
-#endif
 }
 
 void Vehicle::OnTap() {
     if (!canTakeInput) return;
-#ifdef LOTBREAK_HAS_HELICOPTER
     if (HelicopterManager::canHelicopterMove) return;
-#endif
     if (GameManager::movingVehicleWillCollide) return;
     if (auto* ui = GameUIController::Instance.get()) {
         ui->HelicopterInfoSetActive(false);
         ui->HintInfoSetActive(false);
     }
-#ifdef LOTBREAK_HAS_HELICOPTER
     if (HelicopterManager::canPickupVehicle) {
         StartHelicopterPickup();
         return;
     }
-#endif
     if (auto* glow = hintGlow.get()) glow->SetActive(false);
     if (UserData::isVibrate) engine::Platform::Get().HeavyHaptic();
     if (UserData::currentLevelIndex >= 11) {
@@ -428,12 +394,10 @@ void Vehicle::ShowFailScreen(bool isPedestrian, bool isCollisions, bool isNumOfM
 }
 
 void Vehicle::StartHelicopterPickup() {
-#ifdef LOTBREAK_HAS_HELICOPTER
     // A car past its last point has already been counted off the board.
     if (hasReachedFinalWaypoint) return;
     HelicopterManager::helicopterTarget = transform();
     HelicopterManager::canHelicopterMove = true;
-#endif
 }
 
 void Vehicle::PickupVehicleWithHelicopter(engine::GameObject* helicopter) {
@@ -451,18 +415,14 @@ void Vehicle::PickupVehicleWithHelicopter(engine::GameObject* helicopter) {
     if (auto* box = boxCollider.get()) box->SetEnabled(false);
     if (auto* source = audioSource.get()) source->Stop();
     transform()->SetParent(helicopter->transform(), true);
-#ifdef LOTBREAK_HAS_HELICOPTER
     if (auto* heli = helicopter->GetComponent<Helicopter>())
         HelicopterManager::helicopterTarget = heli->initialTransform.get();
     HelicopterManager::isVehiclePickedUp = true;
-#endif
 }
 
 void Vehicle::RemoveVehicleFromHelicopter() {
     if (auto* gm = GameManager::Instance.get()) gm->SubtractNumOfVehicles();
-#ifdef LOTBREAK_HAS_HELICOPTER
     HelicopterManager::ResetValues();
-#endif
     engine::World::Destroy(gameObject());
 }
 

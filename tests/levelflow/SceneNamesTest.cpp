@@ -69,7 +69,11 @@ TEST(LevelSceneNames, ObjectsAreNamedAfterTheirFieldOrTheirButtonsMethod) {
     }
     json ui = LoadScene("GameUI");
     std::set<std::string> uiRoots;
-    for (const json& object : ui["objects"]) uiRoots.insert("/" + object.value("name", std::string()));
+    for (const json& object : ui["objects"]) {
+        std::string root = "/";
+        root += object.value("name", std::string());
+        uiRoots.insert(root);
+    }
 
     for (const auto& [target, from] : refs) {
         const std::string root = target.substr(0, target.find('/', 1));

@@ -12,52 +12,33 @@
 #include "game/board/GameManager.h"
 #include "game/board/Pedestrian.h"
 #include "game/board/Vehicle.h"
+#include "game/events/TrophyLeagueManager.h"
 #include "game/levelflow/CoinAnimation.h"
 #include "game/levelflow/DialogueManager.h"
 #include "game/levelflow/LevelSequenceManager.h"
 #include "game/levelflow/SoundManager.h"
+#include "game/menu/LevelButtonsManager.h"
 #include "game/playerdata/UserData.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/Kestrova.h"
 
 // Collaborators that other parts of the game bring; while one is absent its step is skipped.
-#if __has_include("game/events/TrophyLeagueManager.h")
-#include "game/events/TrophyLeagueManager.h"
-#define LOTBREAK_HAS_TROPHY_LEAGUE 1
-#endif
 #if __has_include("game/events/LevelRaceProgress.h")
 #include "game/events/LevelRaceProgress.h"
 #define LOTBREAK_HAS_LEVEL_RACE 1
 #endif
-#if __has_include("game/events/GiftScreen.h")
-#define LOTBREAK_HAS_GIFT_SCREEN 1
-#endif
-#if __has_include("game/menu/LevelButtonsManager.h")
-#include "game/menu/LevelButtonsManager.h"
-#define LOTBREAK_HAS_LEVEL_MAP 1
-#endif
 
 namespace lotbreak {
 namespace {
-// Trophies per completed level before bonuses, while the league (which owns the figure) is absent.
-constexpr int kDefaultTrophiesPerLevel = 10;
 constexpr int kMovesAfterRevive = 5;
 
 int TrophiesPerLevel() {
-#ifdef LOTBREAK_HAS_TROPHY_LEAGUE
     return TrophyLeagueManager::trophiesModifier;
-#else
-    return kDefaultTrophiesPerLevel;
-#endif
 }
 
 // The league screen can take over the end of a completion only when it is there to lead on.
 bool LeagueScreenAvailable() {
-#ifdef LOTBREAK_HAS_TROPHY_LEAGUE
     return TrophyLeagueManager::Instance.get() != nullptr;
-#else
-    return false;
-#endif
 }
 
 void StoreInt(const std::string& key, int value) {
@@ -149,9 +130,7 @@ void GameUIController::CompleteLevel() {
         !LevelSequenceManager::IsInTrophyLeaguePanelSequence(n)) {
         UserData::userTrophies += currentTrophyReward;
         StoreInt(UserData::prefs_usertrophies, UserData::userTrophies);
-#ifdef LOTBREAK_HAS_TROPHY_LEAGUE
         TrophyLeagueManager::canUpdateLeagueUI = true;
-#endif
         engine::Log::Debug("Trophies ADDED: " + std::to_string(UserData::userTrophies));
     }
 #ifdef LOTBREAK_HAS_LEVEL_RACE
@@ -193,12 +172,10 @@ engine::Seq GameUIController::CompletionSequence() {
     if (LevelSequenceManager::IsInTrophyLeagueSequence(n) &&
         !LevelSequenceManager::IsInTrophyLeaguePanelSequence(n) && LeagueScreenAvailable()) {
         Show(successCoinsBar, true);
-#ifdef LOTBREAK_HAS_TROPHY_LEAGUE
         if (auto* league = TrophyLeagueManager::Instance.get()) {
             league->SetActiveLeagueScreen(true);
             league->ActivateLevelComplete(reward, currentTrophyReward);
         }
-#endif
         ShowLevelCompleteAds();
         co_await ConfettiBursts();
         ShowLevelCompleteAds();
@@ -260,18 +237,13 @@ void GameUIController::NextLevelWithAnimation() {
 engine::Seq GameUIController::NextLevelSequence() {
     // Only a gift screen that is there leads on to the menu; without one go to the menu directly.
     bool gift = LevelSequenceManager::IsInGiftSequence(LevelNumber()) && giftScreen.get() != nullptr;
-#ifndef LOTBREAK_HAS_GIFT_SCREEN
-    gift = false;
-#endif
     if (!gift) Show(loadingScreen, true);
     co_await engine::Wait(1);
     if (gift)
         ShowGiftScreen();
     else
         engine::SceneManager::LoadSceneAsync("MainMenu");
-#ifdef LOTBREAK_HAS_LEVEL_MAP
     if (!UserData::isChallengeLevel) LevelButtonsManager::playCompletedAnimation = true;
-#endif
 }
 
 void GameUIController::ShowGiftScreen() {

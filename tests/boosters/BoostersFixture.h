@@ -33,15 +33,6 @@ class BoostersTest : public BoardTest {
         lotbreak::UserData::numberOfHelicopters = helicopters;
         StartLevel(levelNumber);
     }
-    // Presses a button of the level screen by object name, in one frame (as the runner's `click`).
-    void Click(const std::string& name) {
-        engine::GameObject* g = engine::World::FindByName(name, false);
-        ASSERT_NE(g, nullptr) << "no active object " << name;
-        auto* button = g->GetComponent<engine::Button>();
-        ASSERT_NE(button, nullptr) << name << " is no button";
-        engine::Input::QueueButtonPress(button);
-        engine::Engine::Step();
-    }
     // Runs frames until `done` holds (at most `seconds`); false when it never did.
     template <class F>
     bool RunUntil(F done, double seconds = 20) {
@@ -57,22 +48,7 @@ class BoostersTest : public BoardTest {
         auto* g = engine::World::FindByName("Helicopter");
         return g ? g->GetComponent<lotbreak::Helicopter>() : nullptr;
     }
-    static bool Active(const std::string& name) {
-        auto* g = engine::World::FindByName(name);
-        return g && g->activeInHierarchy();
-    }
     static bool Lit(const std::string& car) { return Car(car) && Car(car)->hintGlow->activeSelf(); }
-    static std::string NumberText(const std::string& name) {
-        auto* g = engine::World::FindByName(name);
-        auto* text = g ? g->GetComponent<engine::Text>() : nullptr;
-        return text ? text->text : "<no text " + name + ">";
-    }
-    static std::string Dialogue() {
-        auto* d = lotbreak::DialogueManager::Instance.get();
-        return d ? d->ShownText() : "<no dialogue manager>";
-    }
-    static int Events(const std::string& name) { return sdk::FirebaseAnalytics::Count(name); }
-    static int Stored(const std::string& key) { return engine::SettingsStore::Current().GetInt(key, -1); }
 };
 
 // A car at (x, 0, z) facing down the screen whose route leaves the board downwards.

@@ -39,7 +39,7 @@ TEST_F(BoostersTest, HelicopterIsLockedBelowLevelTen) {
         EXPECT_EQ(HelicopterManager::canPickupVehicle, c.works);
         EXPECT_EQ(UserData::numberOfHelicopters, c.works ? 2 : 3);
         EXPECT_EQ(Events("PU_Helicopter_WithoutAd_Lv_10"), c.works ? 1 : 0);
-        EXPECT_EQ(NumberText("helicopterNumText"), c.works ? "2" : "3");
+        EXPECT_EQ(TextOf("helicopterNumText"), c.works ? "2" : "3");
         EXPECT_EQ(Active("helicopterInfo"), c.works);
         // Armed, a tap chooses the car: it neither drives nor spends a move.
         Tap("Car_1");
@@ -138,7 +138,7 @@ TEST_F(BoostersTest, SecondPressWhileArmedUsesAnotherHelicopter) {
     Click("helicopterButton");
     Click("helicopterButton");
     EXPECT_EQ(UserData::numberOfHelicopters, 1);
-    EXPECT_EQ(Stored(UserData::prefs_numberOfHelicopters), 1);
+    EXPECT_EQ(StoredInt(UserData::prefs_numberOfHelicopters), 1);
     EXPECT_EQ(Events("PU_Helicopter_WithoutAd_Lv_12"), 2);
     EXPECT_TRUE(HelicopterManager::canPickupVehicle);
     Tap("Car_1");
@@ -170,7 +170,7 @@ TEST_F(BoostersTest, LastHelicopterTurnsTheButtonIntoTheAdOffer) {
     ASSERT_TRUE(RunUntil([] { return HelicopterManager::canPickupVehicle; }, 3));
     EXPECT_EQ(Events("PU_Helicopter_Rewarded_Lv_12"), 1);
     EXPECT_EQ(UserData::numberOfHelicopters, 0);
-    EXPECT_EQ(Stored(UserData::prefs_numberOfHelicopters), 0);
+    EXPECT_EQ(StoredInt(UserData::prefs_numberOfHelicopters), 0);
 
     // No advertisement to show: a message, and the booster stays as it was.
     Tap("Car_2");

@@ -40,8 +40,8 @@ TEST_F(BoostersTest, HintIsLockedBelowLevelTwelve) {
         EXPECT_EQ(Active("hintInfo"), c.works);
         EXPECT_EQ(Events("PU_Hint_WithoutAd_Lv_12"), c.works ? 1 : 0);
         if (c.works) {
-            EXPECT_EQ(Stored(UserData::prefs_numberOfHints), 2);
-            EXPECT_EQ(NumberText("hintNumText"), "2");
+            EXPECT_EQ(StoredInt(UserData::prefs_numberOfHints), 2);
+            EXPECT_EQ(TextOf("hintNumText"), "2");
             EXPECT_EQ(HintsManager::availableVehicle.get(), Car("Car_1"));
             EXPECT_FALSE(HintsManager::checkAvailability);
             // A tap on any car hides the panel; the lit car's own tap puts its light out.
@@ -63,7 +63,7 @@ TEST_F(BoostersTest, LastHintTurnsTheButtonIntoTheAdOffer) {
     auto* hints = Hints();
     Click("hintButton");
     EXPECT_EQ(UserData::numberOfHints, 0);
-    EXPECT_EQ(Stored(UserData::prefs_numberOfHints), 0);
+    EXPECT_EQ(StoredInt(UserData::prefs_numberOfHints), 0);
     EXPECT_TRUE(hints->isInRewardedState);
     EXPECT_TRUE(hints->boosterButton.rewardedGO->activeSelf());
     EXPECT_FALSE(hints->boosterButton.numberGO->activeSelf());
@@ -81,7 +81,7 @@ TEST_F(BoostersTest, LastHintTurnsTheButtonIntoTheAdOffer) {
     ASSERT_TRUE(RunUntil([] { return Lit("Car_2"); }, 3));
     EXPECT_EQ(Events("PU_Hint_Rewarded_Lv_12"), 1);
     EXPECT_EQ(UserData::numberOfHints, 0);
-    EXPECT_EQ(Stored(UserData::prefs_numberOfHints), 0);
+    EXPECT_EQ(StoredInt(UserData::prefs_numberOfHints), 0);
     EXPECT_TRUE(hints->isInRewardedState);
 
     // No advertisement to show: nothing is searched and the stock stays empty.
@@ -139,7 +139,7 @@ TEST_F(BoostersTest, QuestCountersGrowFromLevelTen) {
         EXPECT_EQ(UserData::numberOfHelicopters, 2);
         EXPECT_EQ(static_cast<int>(UserData::quest_numOfHintsUsed), c.counted);
         EXPECT_EQ(static_cast<int>(UserData::quest_numOfHelicoptersUsed), c.counted);
-        EXPECT_EQ(Stored("quest_numOfHintsUsed"), c.counted ? 1 : -1);
+        EXPECT_EQ(StoredInt("quest_numOfHintsUsed"), c.counted ? 1 : -1);
         TearDown();
     }
 }
@@ -166,7 +166,7 @@ TEST_F(BoostersTest, EmptyStockAtStartOpensOnTheAdOffer) {
             EXPECT_FALSE(record->numberGO->activeSelf());
             EXPECT_FALSE(record->lockGO->activeSelf());
         }
-        EXPECT_EQ(NumberText("hintNumText"), "0");
+        EXPECT_EQ(TextOf("hintNumText"), "0");
         if (c.hintWorks) {
             Click("hintButton");
             EXPECT_EQ(sdk::AdRequestLog::Count("HintsRewarded"), 1);

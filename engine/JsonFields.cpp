@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -52,7 +53,7 @@ JsonReader::JsonReader(const Json& fields, std::string where, GameObject* contex
 
 const Json* JsonReader::Get(const char* name) {
     if (!fields_.is_object() || fields_.empty()) return nullptr;
-    auto it = fields_.find(name);
+    auto it = fields_.find(std::string_view(name));  // no string built per lookup
     if (it == fields_.end()) return nullptr;
     seen_.push_back(name);
     return &*it;

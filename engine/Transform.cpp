@@ -44,7 +44,13 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    uint64_t stamp = ChangeStamp();
+    if (stamp != cachedRotationStamp_) {
+        cachedRotation_ = parent_->rotation() * localRotation_;
+        cachedRotationStamp_ = stamp;
+    }
+    return cachedRotation_;
 }
 
 Vec3 Transform::lossyScale() const {

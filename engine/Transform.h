@@ -72,6 +72,8 @@ class Transform : public Component {
     uint64_t stamp_ = 0;
     mutable Mat4 cachedWorld_{1};
     mutable uint64_t cachedStamp_ = ~0ull;  // the chain's stamp when cachedWorld_ was made
+    mutable Quat cachedRotation_{1, 0, 0, 0};
+    mutable uint64_t cachedRotationStamp_ = ~0ull;
 };
 
 }  // namespace engine

@@ -1,0 +1,99 @@
+#include <map>
+#include <set>
+
+#include "engine/Component.h"
+#include "engine/Reflection.h"
+#include "game/events/TrophyLeagueManager.h"
+#include "menu/MenuFixture.h"
+
+namespace {
+
+// Collects the objects a component's reference fields point at, by field name.
+class RefCollector : public engine::FieldVisitor {
+  public:
+    std::vector<std::pair<std::string, engine::GameObject*>> refs;
+
+    void Field(const char*, int&) override {}
+    void Field(const char*, int64_t&) override {}
+    void Field(const char*, float&) override {}
+    void Field(const char*, double&) override {}
+    void Field(const char*, bool&) override {}
+    void Field(const char*, std::string&) override {}
+    void Field(const char*, engine::Vec2&) override {}
+    void Field(const char*, engine::Vec3&) override {}
+    void Field(const char*, engine::Quat&) override {}
+    void Field(const char*, engine::Color&) override {}
+    void Field(const char*, engine::PrefabRef&) override {}
+    void Field(const char*, std::vector<int>&) override {}
+    void Field(const char*, std::vector<float>&) override {}
+    void Field(const char*, std::vector<std::string>&) override {}
+    void Field(const char*, std::vector<engine::Vec3>&) override {}
+    void EnumField(const char*, int&, const std::vector<std::string>&) override {}
+    void RefField(const char* name, engine::RefBase& ref, const engine::RefTarget&) override {
+        Add(name, ref.GetObject());
+    }
+    void RefListField(const char* name, const engine::RefListAccess& list,
+                      const engine::RefTarget&) override {
+        for (size_t i = 0; i < list.size(list.list); ++i) Add(name, list.at(list.list, i).GetObject());
+    }
+    void ObjectList(const char*, const std::function<size_t()>&, const std::function<void(size_t)>&,
+                    const std::function<void(size_t, engine::FieldVisitor&)>&) override {}
+
+  private:
+    void Add(const char* name, engine::Object* object) {
+        engine::GameObject* g = dynamic_cast<engine::GameObject*>(object);
+        if (auto* c = dynamic_cast<engine::Component*>(object)) g = c->gameObject();
+        if (g) refs.emplace_back(name, g);
+    }
+};
+
+// The menu's, league's and gift screen's components.
+const std::set<std::string> kOwnTypes = {"MainMenu",
+                                         "LevelButtonsManager",
+                                         "LevelButton",
+                                         "RestrictBottomScroll",
+                                         "TrophyLeagueManager",
+                                         "LeagueElement",
+                                         "TrophyLevelComplete",
+                                         "TrophyLeagueStart",
+                                         "GiftScreen"};
+// Fields that point at the rows and buttons the code makes (named LevelButton_N, LeagueElement_N).
+const std::set<std::string> kMadeByCode = {"playerElement", "firstElement", "firstLevelButton",
+                                           "secondLevelButton"};
+
+class SceneNamingTest : public GameSceneTest {};
+
+// Scripts and tests find objects by the field that refers to them; where two fields name one
+// object, it carries one of their names.
+TEST_F(SceneNamingTest, EveryReferencedObjectIsNamedAfterAFieldThatRefersToIt) {
+    Store().SetInt("currentLevelIndex", 15);
+    Store().SetInt("isTrophyOn", 1);
+    for (const char* scene : {"MainMenu", "Game"}) {
+        SCOPED_TRACE(scene);
+        Open(scene);
+        // The table's rows exist once it has been shown.
+        if (auto* league = lotbreak::TrophyLeagueManager::Instance.get()) league->SetActiveLeagueScreen(true);
+        Frames(1);
+        std::map<engine::GameObject*, std::set<std::string>> namesOf;
+        for (engine::GameObject* g : engine::World::Objects()) {
+            if (g->isDestroyed()) continue;
+            for (engine::Component* c : g->components()) {
+                if (!kOwnTypes.count(c->TypeName())) continue;
+                RefCollector refs;
+                c->Fields(refs);
+                for (const auto& [field, target] : refs.refs)
+                    if (!kMadeByCode.count(field)) namesOf[target].insert(c->TypeName() + "." + field);
+            }
+        }
+        ASSERT_FALSE(namesOf.empty());
+        for (const auto& [target, fields] : namesOf) {
+            bool named = false;
+            for (const std::string& f : fields) named |= f.substr(f.find('.') + 1) == target->name;
+            std::string list;
+            for (const std::string& f : fields) list += f + " ";
+            EXPECT_TRUE(named) << "object \"" << target->name << "\" is referred to by " << list;
+        }
+    }
+}
+
+}  // namespace

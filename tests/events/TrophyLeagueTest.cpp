@@ -194,6 +194,28 @@ TEST_F(TrophyLeagueTest, RelaunchDerivesTheRemainingTimeFromTheStartTime) {
     }
 }
 
+TEST_F(TrophyLeagueTest, ALaterManagerRemovesItselfAndTheFirstKeepsItsClockAndTable) {
+    Store().SetInt("currentLevelIndex", 12);
+    Open("MainMenu");
+    ASSERT_TRUE(Click("OnClickContinue"));
+    Run(1);
+    TrophyLeagueManager* first = League();
+    LeagueElement* player = first->playerElement.get();
+    const double remaining = first->remainingTime;
+    engine::Ref<engine::GameObject> copy(
+        engine::World::Instantiate(engine::PrefabRef{"TrophyLeagueManager"}));
+    ASSERT_TRUE(copy);
+    Frames(2);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(League(), first);
+    EXPECT_EQ(first->playerElement.get(), player);
+    EXPECT_NEAR(first->remainingTime, remaining - 2.0 / 60, 1e-3);
+    // The kept manager survives the scene changes.
+    Open("Game");
+    Open("MainMenu");
+    EXPECT_EQ(League(), first);
+}
+
 TEST_F(TrophyLeagueTest, AWonLeagueLevelShowsTheTableAndTheRewardOverTheLevel) {
     Store().SetInt("currentLevelIndex", 13);
     Store().SetInt("usertrophies", 1109);

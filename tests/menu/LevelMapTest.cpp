@@ -82,6 +82,21 @@ TEST_F(LevelMapTest, MapOpensAtItsBottomEndWithTheCurrentLevelAtTheBottom) {
     EXPECT_LE(first.y + first.height, area.y + area.height);
 }
 
+TEST_F(LevelMapTest, MapCannotBePulledPastItsBottomEndButScrollsUpFreely) {
+    Store().SetInt("currentLevelIndex", 5);
+    Open("MainMenu");
+    engine::RectTransform* content = Content();
+    const float bottom = content->anchoredPosition.y;
+    ASSERT_GT(bottom, 0);
+    // An overshoot past the bottom (as an elastic pull would make) is cut off in the same frame.
+    content->anchoredPosition.y = bottom + 150;
+    Frames(1);
+    EXPECT_FLOAT_EQ(content->anchoredPosition.y, bottom);
+    Map()->scrollRect->Drag(-400);  // pulled down: the later levels come into view
+    Frames(1);
+    EXPECT_NEAR(content->anchoredPosition.y, bottom - 400, 0.5);
+}
+
 TEST_F(LevelMapTest, WonLevelFadesToCompletedTurnsItsDotsBlueAndScrollsTheMapOn) {
     OpenAfterWin(2);
     EXPECT_EQ(Store().GetInt("currentLevelIndex", -1), 3);
@@ -95,6 +110,10 @@ TEST_F(LevelMapTest, WonLevelFadesToCompletedTurnsItsDotsBlueAndScrollsTheMapOn)
     EXPECT_FALSE(next->isCompletedButton);
     EXPECT_EQ(next->levelText->transform()->parent(), next->SecondaryButtonImage->transform());
     EXPECT_FLOAT_EQ(next->levelText->transform()->localScale().x, 1);
+    // The number's box hangs from the top of its new parent.
+    const engine::Rect text = next->levelText->GetComponent<engine::RectTransform>()->CanvasRect();
+    const engine::Rect face = next->SecondaryButtonImage->GetComponent<engine::RectTransform>()->CanvasRect();
+    EXPECT_NEAR(text.y + text.height, face.y + face.height, 0.01);
     const float startY = won->currentScrollYPos;
 
     Run(1.0);

@@ -1,8 +1,10 @@
 #include "engine/Button.h"
+#include "game/levelflow/DialogueManager.h"
 #include "game/menu/LevelButtonsManager.h"
 #include "game/menu/MainMenu.h"
 #include "game/playerdata/UserData.h"
 #include "menu/MenuFixture.h"
+#include "sdk/Steering.h"
 
 namespace {
 using lotbreak::MainMenu;
@@ -203,6 +205,24 @@ TEST_F(MainMenuTest, FirstRaceIsFreeAndLaterOnesNeedARewardedAd) {
     Run(3);
     EXPECT_TRUE(UserData::isLevelRaceInProgress);
     EXPECT_EQ(Store().GetInt("isLevelRaceInProgress", -1), 1);
+}
+
+TEST_F(MainMenuTest, RaceAdNotAvailableSaysSoAndStartsNothing) {
+    Fresh(5);
+    Store().SetInt("isLevelRacePlayedOnce", 1);
+    sdk::Steering::Current().fill = false;
+    Open("MainMenu");
+    Run(3);
+    ASSERT_TRUE(Click("OnClickLevelRaceButton"));
+    ASSERT_TRUE(Click("OnClickLevelRaceStartButton"));
+    EXPECT_EQ(Events("OnClick_Level_Race_Start_AD"), 1);
+    auto* dialogue = lotbreak::DialogueManager::Instance.get();
+    ASSERT_NE(dialogue, nullptr);
+    EXPECT_EQ(dialogue->ShownText(), "Reward not available");
+    Run(3);
+    EXPECT_FALSE(UserData::isLevelRaceInProgress);
+    EXPECT_FALSE(Store().HasKey("isLevelRaceInProgress"));
+    EXPECT_TRUE(Active("levelRace"));
 }
 
 TEST_F(MainMenuTest, TrophyButtonOpensTheStartScreenUntilJoinedThenTheTable) {

@@ -55,6 +55,16 @@ TEST_F(GiftScreenTest, AnOpenedBoxPaysFiftyCoinsAndExactlyOneBooster) {
     EXPECT_EQ(sdk::AdRequestLog::Count("GiftAd"), 2);
 }
 
+TEST_F(GiftScreenTest, AnOpenedBoxPlaysTheGiftSoundOnlyWhileSoundIsOn) {
+    for (bool sound : {true, false}) {
+        SCOPED_TRACE(sound ? "sound on" : "sound off");
+        UserData::isSound = sound;
+        const int before = SoundsPlayed("gift");
+        Gift()->OnClickOpenGift();
+        EXPECT_EQ(SoundsPlayed("gift"), before + (sound ? 1 : 0));
+    }
+}
+
 TEST_F(GiftScreenTest, HintsAndHelicoptersComeUpAboutEquallyOften) {
     const int boxes = 400;
     for (int i = 0; i < boxes; ++i) Gift()->OnClickOpenGift();

@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "GameTestWorld.h"
+
 #include <algorithm>
 #include <string>
 
@@ -21,23 +23,10 @@
 #include "sdk/AdRequestLog.h"
 #include "sdk/FirebaseAnalytics.h"
 
-// The game's own content, an in-memory store, the test clock and the stand-ins at their defaults.
-// Scenes are reached the way the app reaches them: boot at the loading scene, then load by name.
-class GameSceneTest : public ::testing::Test {
+// The game's scenes (see GameTestWorld). Scenes are reached the way the app reaches them: boot at the loading
+// scene, then load by name.
+class GameSceneTest : public GameTestWorld {
   protected:
-    void SetUp() override {
-        engine::Content::SetRoot(LOTBREAK_DEFAULT_CONTENT);
-        engine::SettingsStore::Open(":memory:");
-        engine::ResetProcessState();
-        engine::ScriptablePlatform::Scripted().Clear();
-        engine::Clock::SetTest(engine::Clock::FromDateTime({2026, 1, 1, 12, 0, 0}));
-    }
-    void TearDown() override {
-        engine::ResetProcessState();
-        engine::ScriptablePlatform::Scripted().Clear();
-        engine::SettingsStore::Open(":memory:");
-    }
-
     static engine::SettingsStore& Store() { return engine::SettingsStore::Current(); }
 
     // A relaunch: every static back to its start value, the store kept.
@@ -59,25 +48,9 @@ class GameSceneTest : public ::testing::Test {
         }
         engine::Engine::RunFrames(1);
     }
-    static void Run(double seconds) { engine::Engine::RunSeconds(seconds); }
-    static void Frames(int n) { engine::Engine::RunFrames(static_cast<uint64_t>(n)); }
-
-    static engine::GameObject* Find(const std::string& name) { return engine::World::FindByName(name); }
-    static bool Active(const std::string& name) {
-        auto* g = Find(name);
-        return g && g->activeInHierarchy();
-    }
-    template <class T>
-    static T* Get(const std::string& name) {
-        auto* g = Find(name);
-        return g ? g->GetComponent<T>() : nullptr;
-    }
-    static std::string TextOf(const std::string& name) {
-        auto* t = Get<engine::Text>(name);
-        return t ? t->text : "<none>";
-    }
     // Presses the active button named `name`, else the active one bound to the method `name`, as a tap
-    // would, and runs the frame. False when there is none or it is not interactable.
+    // would, and runs the frame. False when there is none or it is not interactable (the world's
+    // Click insists on one).
     static bool Click(const std::string& name) {
         engine::Button* chosen = nullptr;
         for (engine::GameObject* g : engine::World::Objects()) {
@@ -93,10 +66,4 @@ class GameSceneTest : public ::testing::Test {
         Frames(1);
         return pressed;
     }
-    static int Events(const std::string& name) { return sdk::FirebaseAnalytics::Count(name); }
-    static int SoundsPlayed(const std::string& clip) {
-        const auto& played = engine::Audio::Played();
-        return static_cast<int>(std::count(played.begin(), played.end(), clip));
-    }
-    static bool LogHas(const std::string& text) { return engine::Log::Contains(text); }
 };

@@ -46,6 +46,17 @@ bool Log::Contains(const std::string& substring) {
 void Log::Clear() {
     Store().clear();
 }
+const char* Log::LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        default:
+            return "debug";
+    }
+}
+
 void Log::SetSink(std::function<void(const LogLine&)> sink) {
     Sink() = std::move(sink);
 }

@@ -25,6 +25,8 @@ class Log {
     static bool Contains(const std::string& substring);
     static void Clear();
     static void SetSink(std::function<void(const LogLine&)> sink);
+    // "debug", "warning" or "error", as front ends print a line's level.
+    static const char* LevelName(LogLevel level);
 };
 
 }  // namespace engine

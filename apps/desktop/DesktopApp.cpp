@@ -27,17 +27,6 @@ namespace lotbreak {
 namespace {
 constexpr int kMaxFixedFramesPerRender = 4;
 
-const char* LevelName(engine::LogLevel level) {
-    switch (level) {
-        case engine::LogLevel::Warning:
-            return "warning";
-        case engine::LogLevel::Error:
-            return "error";
-        default:
-            return "debug";
-    }
-}
-
 bool SceneExists(const std::string& name) {
     std::error_code ec;
     return std::filesystem::is_regular_file(engine::Content::PathOf("scenes/" + name + ".json"), ec);
@@ -60,7 +49,7 @@ std::string DesktopApp::StartScene() {
 
 bool DesktopApp::Setup(std::string& error) {
     engine::Log::SetSink([](const engine::LogLine& line) {
-        std::cerr << "[" << LevelName(line.level) << "] " << line.text << "\n";
+        std::cerr << "[" << engine::Log::LevelName(line.level) << "] " << line.text << "\n";
     });
     if (!options_.content.empty()) {
         std::error_code ec;

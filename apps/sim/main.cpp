@@ -10,19 +10,6 @@
 #include "engine/ProcessState.h"
 #include "engine/SettingsStore.h"
 
-namespace {
-const char* LevelName(engine::LogLevel level) {
-    switch (level) {
-        case engine::LogLevel::Warning:
-            return "warning";
-        case engine::LogLevel::Error:
-            return "error";
-        default:
-            return "debug";
-    }
-}
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "bot") return RunBot(argc - 1, argv + 1);
 
@@ -58,7 +45,7 @@ int main(int argc, char** argv) {
     }
     if (showLog)
         engine::Log::SetSink([](const engine::LogLine& line) {
-            std::cerr << "[" << LevelName(line.level) << "] " << line.text << "\n";
+            std::cerr << "[" << engine::Log::LevelName(line.level) << "] " << line.text << "\n";
         });
     engine::SettingsStore::Open(save);
 

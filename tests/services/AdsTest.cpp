@@ -295,6 +295,51 @@ TEST_F(AdsTest, BannerThatLoadsAfterAHideIsHiddenAtOnce) {
     EXPECT_FALSE(K().bannerHideCallSent);
 }
 
+TEST_F(AdsTest, BannerClickPausesOpenAdsAndReportsItsFormatAndPlacement) {
+    struct Case {
+        bool admob, big;
+        const char* format;
+    };
+    for (Case c : {Case{true, false, "Banner"}, Case{true, true, "MedRect"}, Case{false, false, "Banner"},
+                   Case{false, true, "MedRect"}}) {
+        SCOPED_TRACE(std::string(c.admob ? "AdMob " : "MAX ") + c.format);
+        TearDown();  // a fresh start per case: the click leaves the app
+        SetUp();
+        if (c.admob) Steer().remoteValues["SDKisBannerAdmob"] = true;
+        Start();
+        if (c.big)
+            K().showBigBanner("GiftBox", sdk::AdMob::AdPosition::BottomLeft,
+                              sdk::Max::AdViewPosition::BottomLeft);
+        else
+            K().ShowBanner("Home", sdk::AdMob::AdSize::Banner(), sdk::AdMob::AdPosition::Bottom,
+                           sdk::Max::AdViewPosition::BottomCenter, false, false);
+        Run(1);
+        const sdk::AdFormat shown = c.big ? sdk::AdFormat::BigBanner : sdk::AdFormat::Banner;
+        int id = 0;
+        for (const auto& b : sdk::AdDisplay::Banners())
+            if (b.format == shown) id = b.id;
+        ASSERT_NE(id, 0);
+        Fm().logBannerAdData = true;  // MAX leaves standard banner data out unless asked
+        ASSERT_FALSE(K().pauseOpenAds);
+        const size_t before = sdk::FirebaseAnalytics::Events().size();
+        ASSERT_TRUE(sdk::AdDisplay::ClickBanner(id));
+        Run(0.1);
+        EXPECT_TRUE(K().pauseOpenAds);    // no app-open ad greets the return from the click
+        std::vector<std::string> clicks;  // "placement/format" of each click report
+        const auto& events = sdk::FirebaseAnalytics::Events();
+        for (size_t i = before; i < events.size(); ++i) {
+            if (events[i].name != "AdClick") continue;
+            std::string placement, format;
+            for (const auto& p : events[i].parameters) {
+                if (p.name == "Placeholder") placement = std::get<std::string>(p.value);
+                if (p.name == "AdFormat") format = std::get<std::string>(p.value);
+            }
+            clicks.push_back(placement + "/" + format);
+        }
+        EXPECT_EQ(clicks, std::vector<std::string>{std::string(c.big ? "GiftBox/" : "Home/") + c.format});
+    }
+}
+
 TEST_F(AdsTest, AppOpenAdHidesTheBannerAndAsksForItAgain) {
     BootToFirstScene();
     Run(2);

@@ -27,6 +27,17 @@ std::string BoolText(bool v) {
     return v ? "True" : "False";
 }
 
+// A banner click: the player leaves the app; app-open ads stay away for 15 s after the return.
+void BannerClicked(Fm::AdFormats format, std::string Kestrova::*placement) {
+    Log("BannerAd Clicked");
+    auto* k = Kestrova::Instance.get();
+    if (!k) return;
+    k->pauseOpenAdsTemporarily();
+    k->enableOpenAdsWhichWereTemporarilyPaused();
+    k->isBannerClicked = true;
+    Fm::Instance->logAdmobData(Fm::AdStatus::AdClick, format, k->*placement, std::nullopt);
+}
+
 }  // namespace
 
 void AdmobBanners::Awake() {
@@ -60,6 +71,25 @@ void AdmobBanners::Detach(sdk::AdMobBannerView& view) {
     view.OnAdFullScreenContentOpened = nullptr;
     view.OnAdFullScreenContentClosed = nullptr;
     view.OnAdPaid = nullptr;
+}
+
+// Each event reaches whichever component holds Instance when it fires (none: dropped).
+void AdmobBanners::Attach(sdk::AdMobBannerView& view, const Handlers& h) {
+    view.OnBannerAdLoaded = [f = h.loaded] {
+        if (Self()) (Self()->*f)();
+    };
+    view.OnBannerAdLoadFailed = [f = h.failed](const sdk::AdMob::AdError& e) {
+        if (Self()) (Self()->*f)(e);
+    };
+    view.OnAdFullScreenContentOpened = [f = h.opened] {
+        if (Self()) (Self()->*f)();
+    };
+    view.OnAdFullScreenContentClosed = [f = h.closed] {
+        if (Self()) (Self()->*f)();
+    };
+    view.OnAdPaid = [f = h.paid](const sdk::AdMob::AdValue& v) {
+        if (Self()) (Self()->*f)(v);
+    };
 }
 
 std::string AdmobBanners::CollapsibleDirection(sdk::AdMob::AdPosition position) {
@@ -108,23 +138,11 @@ void AdmobBanners::ShowBanner(sdk::AdMob::AdSize adSize, sdk::AdMob::AdPosition 
         const std::string direction = CollapsibleDirection(bannerPosition);
         if (!direction.empty()) SimpleBannerRequest.extras["collapsible"] = direction;
     }
-    auto& view = *SimplebannerView;
-    view.OnBannerAdLoaded = [] {
-        if (Self()) Self()->SimpleHandleOnAdLoaded();
-    };
-    view.OnBannerAdLoadFailed = [](const sdk::AdMob::AdError& e) {
-        if (Self()) Self()->SimpleHandleOnAdFailedToLoad(e);
-    };
-    view.OnAdFullScreenContentOpened = [] {
-        if (Self()) Self()->SimpleHandleOnAdOpened();
-    };
-    view.OnAdFullScreenContentClosed = [] {
-        if (Self()) Self()->SimpleHandleOnAdClosed();
-    };
-    view.OnAdPaid = [](const sdk::AdMob::AdValue& v) {
-        if (Self()) Self()->onBannerAdPaid(v);
-    };
-    view.LoadAd(SimpleBannerRequest);
+    Attach(*SimplebannerView,
+           {&AdmobBanners::SimpleHandleOnAdLoaded, &AdmobBanners::SimpleHandleOnAdFailedToLoad,
+            &AdmobBanners::SimpleHandleOnAdOpened, &AdmobBanners::SimpleHandleOnAdClosed,
+            &AdmobBanners::onBannerAdPaid});
+    SimplebannerView->LoadAd(SimpleBannerRequest);
     Fm::Instance->logAdmobData(Fm::AdStatus::AdRequest, Fm::AdFormats::Banner, k->Placeholder_Banner,
                                std::nullopt);
 }
@@ -160,14 +178,7 @@ void AdmobBanners::SimpleHandleOnAdFailedToLoad(const sdk::AdMob::AdError& error
 }
 
 void AdmobBanners::SimpleHandleOnAdOpened() {
-    Log("BannerAd Clicked");
-    auto* k = Kestrova::Instance.get();
-    if (!k) return;
-    k->pauseOpenAdsTemporarily();
-    k->enableOpenAdsWhichWereTemporarilyPaused();
-    k->isBannerClicked = true;
-    Fm::Instance->logAdmobData(Fm::AdStatus::AdClick, Fm::AdFormats::Banner, k->Placeholder_Banner,
-                               std::nullopt);
+    BannerClicked(Fm::AdFormats::Banner, &Kestrova::Placeholder_Banner);
 }
 
 void AdmobBanners::SimpleHandleOnAdClosed() {
@@ -194,23 +205,10 @@ void AdmobBanners::showBigBanner(sdk::AdMob::AdPosition bigBannerPosition) {
     BigBannerView = sdk::AdMob::CreateBanner(k->AdmobBigBannerID, sdk::AdMob::AdSize::MediumRectangle(),
                                              bigBannerPosition);
     BigBannerRequest = sdk::AdMob::AdRequest{};
-    auto& view = *BigBannerView;
-    view.OnBannerAdLoaded = [] {
-        if (Self()) Self()->BigHandleOnAdLoaded();
-    };
-    view.OnBannerAdLoadFailed = [](const sdk::AdMob::AdError& e) {
-        if (Self()) Self()->BigHandleOnAdFailedToLoad(e);
-    };
-    view.OnAdFullScreenContentOpened = [] {
-        if (Self()) Self()->BigHandleOnAdOpened();
-    };
-    view.OnAdFullScreenContentClosed = [] {
-        if (Self()) Self()->BigHandleOnAdClosed();
-    };
-    view.OnAdPaid = [](const sdk::AdMob::AdValue& v) {
-        if (Self()) Self()->onBigBannerAdPaid(v);
-    };
-    view.LoadAd(BigBannerRequest);
+    Attach(*BigBannerView, {&AdmobBanners::BigHandleOnAdLoaded, &AdmobBanners::BigHandleOnAdFailedToLoad,
+                            &AdmobBanners::BigHandleOnAdOpened, &AdmobBanners::BigHandleOnAdClosed,
+                            &AdmobBanners::onBigBannerAdPaid});
+    BigBannerView->LoadAd(BigBannerRequest);
     Fm::Instance->logAdmobData(Fm::AdStatus::AdRequest, Fm::AdFormats::MedRect, k->Placeholder_BigBanner,
                                std::nullopt);
 }
@@ -247,14 +245,7 @@ void AdmobBanners::BigHandleOnAdFailedToLoad(const sdk::AdMob::AdError& error) {
 
 void AdmobBanners::BigHandleOnAdOpened() {
     Log("BigBannerHandleAdOpened event received");
-    Log("BannerAd Clicked");
-    auto* k = Kestrova::Instance.get();
-    if (!k) return;
-    k->pauseOpenAdsTemporarily();
-    k->enableOpenAdsWhichWereTemporarilyPaused();
-    k->isBannerClicked = true;
-    Fm::Instance->logAdmobData(Fm::AdStatus::AdClick, Fm::AdFormats::MedRect, k->Placeholder_BigBanner,
-                               std::nullopt);
+    BannerClicked(Fm::AdFormats::MedRect, &Kestrova::Placeholder_BigBanner);
 }
 
 void AdmobBanners::BigHandleOnAdClosed() {

@@ -49,6 +49,14 @@ class AdmobBanners : public engine::Component {
     static void Reset();
 
   private:
+    struct Handlers {
+        void (AdmobBanners::*loaded)();
+        void (AdmobBanners::*failed)(const sdk::AdMob::AdError&);
+        void (AdmobBanners::*opened)();
+        void (AdmobBanners::*closed)();
+        void (AdmobBanners::*paid)(const sdk::AdMob::AdValue&);
+    };
+    static void Attach(sdk::AdMobBannerView& view, const Handlers& h);
     static void Detach(sdk::AdMobBannerView& view);
     bool duplicate_ = false;
 };

@@ -58,31 +58,27 @@ void MaxBanners::Awake() {
 
 void MaxBanners::Start() {
     if (duplicate_) return;
-    auto& b = sdk::Max::BannerEvents();
-    b.OnAdLoadedEvent = [](const std::string& u, const sdk::Max::AdInfo& i) {
-        if (Self()) Self()->SimpleHandleOnAdLoaded(u, i);
+    Attach(sdk::Max::BannerEvents(),
+           {&MaxBanners::SimpleHandleOnAdLoaded, &MaxBanners::SimpleHandleOnAdFailedToLoad,
+            &MaxBanners::OnAdRevenuePaidEventBanner, &MaxBanners::onBannerClicked});
+    Attach(sdk::Max::MRecEvents(),
+           {&MaxBanners::BigHandleOnAdLoaded, &MaxBanners::BigHandleOnAdFailedToLoad,
+            &MaxBanners::OnAdRevenuePaidEventBigBanner, &MaxBanners::onBigBannerClicked});
+}
+
+// Each event reaches whichever component holds Instance when it fires (none: dropped).
+void MaxBanners::Attach(sdk::Max::AdViewEvents& events, const Handlers& h) {
+    events.OnAdLoadedEvent = [f = h.loaded](const std::string& u, const sdk::Max::AdInfo& i) {
+        if (Self()) (Self()->*f)(u, i);
     };
-    b.OnAdLoadFailedEvent = [](const std::string& u, const sdk::Max::ErrorInfo& e) {
-        if (Self()) Self()->SimpleHandleOnAdFailedToLoad(u, e);
+    events.OnAdLoadFailedEvent = [f = h.failed](const std::string& u, const sdk::Max::ErrorInfo& e) {
+        if (Self()) (Self()->*f)(u, e);
     };
-    b.OnAdRevenuePaidEvent = [](const std::string& u, const sdk::Max::AdInfo& i) {
-        if (Self()) Self()->OnAdRevenuePaidEventBanner(u, i);
+    events.OnAdRevenuePaidEvent = [f = h.paid](const std::string& u, const sdk::Max::AdInfo& i) {
+        if (Self()) (Self()->*f)(u, i);
     };
-    b.OnAdClickedEvent = [](const std::string& u, const sdk::Max::AdInfo& i) {
-        if (Self()) Self()->onBannerClicked(u, i);
-    };
-    auto& m = sdk::Max::MRecEvents();
-    m.OnAdLoadedEvent = [](const std::string& u, const sdk::Max::AdInfo& i) {
-        if (Self()) Self()->BigHandleOnAdLoaded(u, i);
-    };
-    m.OnAdLoadFailedEvent = [](const std::string& u, const sdk::Max::ErrorInfo& e) {
-        if (Self()) Self()->BigHandleOnAdFailedToLoad(u, e);
-    };
-    m.OnAdRevenuePaidEvent = [](const std::string& u, const sdk::Max::AdInfo& i) {
-        if (Self()) Self()->OnAdRevenuePaidEventBigBanner(u, i);
-    };
-    m.OnAdClickedEvent = [](const std::string& u, const sdk::Max::AdInfo& i) {
-        if (Self()) Self()->onBigBannerClicked(u, i);
+    events.OnAdClickedEvent = [f = h.clicked](const std::string& u, const sdk::Max::AdInfo& i) {
+        if (Self()) (Self()->*f)(u, i);
     };
 }
 

@@ -42,6 +42,14 @@ class MaxBanners : public engine::Component {
     static void Reset();
 
   private:
+    using InfoHandler = void (MaxBanners::*)(const std::string&, const sdk::Max::AdInfo&);
+    struct Handlers {
+        InfoHandler loaded;
+        void (MaxBanners::*failed)(const std::string&, const sdk::Max::ErrorInfo&);
+        InfoHandler paid;
+        InfoHandler clicked;
+    };
+    static void Attach(sdk::Max::AdViewEvents& events, const Handlers& h);
     struct PendingBanner {
         sdk::Max::AdViewPosition position;
         bool adaptive;

@@ -9,10 +9,6 @@
 #include "game/services/Kestrova.h"
 #include "game/services/Kestrova_ByteBrew.h"
 #include "game/services/ads/AdRevenue.h"
-#include "game/services/ads/AdmobRVInter.h"
-#include "game/services/ads/InterestitialsManager.h"
-#include "game/services/ads/MaxBanners.h"
-#include "game/services/ads/RVManager.h"
 #include "sdk/Max.h"
 
 namespace lotbreak {
@@ -52,12 +48,7 @@ void AdmobOpenAds::InternalOpeanAdOnStartup() {
         sdk::AdMob::SetRaiseAdEventsOnMainThread(true);
         me->StartUpDecision();
         Log("Admob SDK Initted.");
-        if (kk->areIntertitialsAdmob)
-            if (auto* inter = InterestitialsManager::Instance.get()) inter->loadInterestitials();
-        if (kk->areRewardedAdmob)
-            if (auto* rv = RVManager::Instance.get()) rv->loadRewardedVideoAds();
-        if (kk->isRVInterAdmob)
-            if (auto* rvInter = AdmobRVInter::Instance.get()) rvInter->loadAdmobRVInter();
+        AdmobStarted(*kk);
     });
     if (k->areIntertitialsAdmob && k->areRewardedAdmob) {
         Log("Inters & RV from Admob.");
@@ -71,12 +62,7 @@ void AdmobOpenAds::InternalOpeanAdOnStartup() {
     sdk::Max::OnSdkInitializedEvent() = [](const sdk::Max::SdkConfiguration&) {
         auto* kk = Kestrova::Instance.get();
         if (!kk) return;
-        if (!kk->areIntertitialsAdmob)
-            if (auto* inter = InterestitialsManager::Instance.get()) inter->loadInterestitials();
-        if (!kk->areRewardedAdmob)
-            if (auto* rv = RVManager::Instance.get()) rv->loadRewardedVideoAds();
-        if (kk->isTestModeEnabled) sdk::Max::ShowMediationDebugger();
-        if (auto* banners = MaxBanners::Instance.get()) banners->OnMaxInitialized();
+        MaxStarted(*kk);
         Log("Max SDK Initted.");
     };
     sdk::Max::InitializeSdk();

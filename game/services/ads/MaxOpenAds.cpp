@@ -9,10 +9,6 @@
 #include "game/services/Kestrova.h"
 #include "game/services/Kestrova_ByteBrew.h"
 #include "game/services/ads/AdRevenue.h"
-#include "game/services/ads/AdmobRVInter.h"
-#include "game/services/ads/InterestitialsManager.h"
-#include "game/services/ads/MaxBanners.h"
-#include "game/services/ads/RVManager.h"
 #include "sdk/AdMob.h"
 
 namespace lotbreak {
@@ -85,12 +81,7 @@ void MaxOpenAds::InternalOpeanAdOnStartup() {
         if (!me || !kk) return;
         Log("Max SDK Initted.");
         me->StartUpDecision();
-        if (!kk->areIntertitialsAdmob)
-            if (auto* inter = InterestitialsManager::Instance.get()) inter->loadInterestitials();
-        if (!kk->areRewardedAdmob)
-            if (auto* rv = RVManager::Instance.get()) rv->loadRewardedVideoAds();
-        if (kk->isTestModeEnabled) sdk::Max::ShowMediationDebugger();
-        if (auto* banners = MaxBanners::Instance.get()) banners->OnMaxInitialized();
+        MaxStarted(*kk);
     };
     sdk::Max::InitializeSdk();
     if (!(k->isBannerAdmob || k->areRewardedAdmob || k->areIntertitialsAdmob || k->isRVInterAdmob)) {
@@ -103,12 +94,7 @@ void MaxOpenAds::InternalOpeanAdOnStartup() {
         if (!kk) return;
         Log(kk->areIntertitialsAdmob || kk->areRewardedAdmob ? "Admob Inited for Inters or Rewarded."
                                                              : "Admob Inited for Banners.");
-        if (kk->areIntertitialsAdmob)
-            if (auto* inter = InterestitialsManager::Instance.get()) inter->loadInterestitials();
-        if (kk->areRewardedAdmob)
-            if (auto* rv = RVManager::Instance.get()) rv->loadRewardedVideoAds();
-        if (kk->isRVInterAdmob)
-            if (auto* rvInter = AdmobRVInter::Instance.get()) rvInter->loadAdmobRVInter();
+        AdmobStarted(*kk);
     });
 }
 

@@ -7,8 +7,11 @@
 #include "engine/SceneManager.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/Kestrova.h"
+#include "game/services/ads/AdmobRVInter.h"
 #include "game/services/ads/InterestitialsManager.h"
+#include "game/services/ads/MaxBanners.h"
 #include "game/services/ads/RVManager.h"
+#include "sdk/Max.h"
 
 namespace lotbreak {
 namespace {
@@ -129,9 +132,22 @@ void OpenAdsComponent::StartUpDecision() {
     }
 }
 
-void OpenAdsComponent::LoadInterstitialAndRewarded() {
-    if (auto* inter = InterestitialsManager::Instance.get()) inter->loadInterestitials();
-    if (auto* rv = RVManager::Instance.get()) rv->loadRewardedVideoAds();
+void OpenAdsComponent::AdmobStarted(const Kestrova& k) {
+    if (k.areIntertitialsAdmob)
+        if (auto* inter = InterestitialsManager::Instance.get()) inter->loadInterestitials();
+    if (k.areRewardedAdmob)
+        if (auto* rv = RVManager::Instance.get()) rv->loadRewardedVideoAds();
+    if (k.isRVInterAdmob)
+        if (auto* rvInter = AdmobRVInter::Instance.get()) rvInter->loadAdmobRVInter();
+}
+
+void OpenAdsComponent::MaxStarted(const Kestrova& k) {
+    if (!k.areIntertitialsAdmob)
+        if (auto* inter = InterestitialsManager::Instance.get()) inter->loadInterestitials();
+    if (!k.areRewardedAdmob)
+        if (auto* rv = RVManager::Instance.get()) rv->loadRewardedVideoAds();
+    if (k.isTestModeEnabled) sdk::Max::ShowMediationDebugger();
+    if (auto* banners = MaxBanners::Instance.get()) banners->OnMaxInitialized();
 }
 
 // ---- Loads ----

@@ -47,8 +47,10 @@ class OpenAdsComponent : public engine::Component {
     // coming load as the start-up one (each network keeps its own mark).
     void StartUpDecision();
     virtual void MarkStartUpLoad() = 0;
-    // The loads of the other formats once a network is up.
-    static void LoadInterstitialAndRewarded();
+    // The loads of the formats a network serves once it is up; MAX also opens its debugger in test
+    // mode and puts up a banner that waited for it.
+    static void AdmobStarted(const Kestrova& k);
+    static void MaxStarted(const Kestrova& k);
     // Whether the held ad is younger than 4 hours; logs the age.
     bool FreshEnough(bool held);
     void OnLoadFailed(const std::string& message);

@@ -25,6 +25,18 @@ class World {
     static void Destroy(const RefBase& target, double delay = 0) { Destroy(target.GetObject(), delay); }
     // Keeps a root object (and its children) across scene loads.
     static void DontDestroyOnLoad(GameObject* object);
+    // The life of a long-lived component: the first one created becomes `instance` and its object is
+    // kept across scene loads; a later copy destroys its own object, and the call answers false.
+    template <class T>
+    static bool KeepFirst(Ref<T>& instance, T* self) {
+        if (instance && instance.get() != self) {
+            Destroy(self->gameObject());
+            return false;
+        }
+        instance = self;
+        DontDestroyOnLoad(self->gameObject());
+        return true;
+    }
 
     static const std::vector<GameObject*>& Objects();
     // First live object of that name: active scene before kept objects, active before inactive.

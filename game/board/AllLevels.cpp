@@ -70,13 +70,10 @@ struct LevelCommand {
 }  // namespace
 
 void AllLevels::Awake() {
-    if (Instance && Instance.get() != this) {
+    if (!engine::World::KeepFirst(Instance, this)) {
         duplicate_ = true;
-        engine::World::Destroy(gameObject());
         return;
     }
-    Instance = this;
-    engine::World::DontDestroyOnLoad(gameObject());
     if (Levels.empty()) Levels = DiscoverLevels();
 }
 

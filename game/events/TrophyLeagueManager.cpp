@@ -49,13 +49,10 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
 }  // namespace
 
 void TrophyLeagueManager::Awake() {
-    if (Instance && Instance.get() != this) {
+    if (!engine::World::KeepFirst(Instance, this)) {
         duplicate_ = true;
-        engine::World::Destroy(gameObject());
         return;
     }
-    Instance = this;
-    engine::World::DontDestroyOnLoad(gameObject());
     engine::SceneManager::AddSceneLoaded(this, [this](const std::string&) { OnSceneLoaded(); });
 }
 

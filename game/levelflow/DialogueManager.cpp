@@ -8,12 +8,7 @@
 namespace lotbreak {
 
 void DialogueManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        engine::World::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    engine::World::DontDestroyOnLoad(gameObject());
+    engine::World::KeepFirst(Instance, this);
 }
 
 void DialogueManager::OnDestroy() {

@@ -18,13 +18,10 @@ bool InStartRelativeSequence(int n, int start, int gap) {
 }  // namespace
 
 void LevelSequenceManager::Awake() {
-    if (Instance && Instance.get() != this) {
+    if (!engine::World::KeepFirst(Instance, this)) {
         duplicate_ = true;
-        engine::World::Destroy(gameObject());
         return;
     }
-    Instance = this;
-    engine::World::DontDestroyOnLoad(gameObject());
 }
 
 void LevelSequenceManager::OnDestroy() {

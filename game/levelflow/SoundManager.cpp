@@ -9,12 +9,7 @@
 namespace lotbreak {
 
 void SoundManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        engine::World::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    engine::World::DontDestroyOnLoad(gameObject());
+    engine::World::KeepFirst(Instance, this);
 }
 
 void SoundManager::OnDestroy() {

@@ -25,13 +25,10 @@ void LoadBool(bool& field, const std::string& key) {
 }  // namespace
 
 void PlayerPrefsManager::Awake() {
-    if (Instance && Instance.get() != this) {
+    if (!engine::World::KeepFirst(Instance, this)) {
         duplicate_ = true;
-        engine::World::Destroy(gameObject());
         return;
     }
-    Instance = this;
-    engine::World::DontDestroyOnLoad(gameObject());
 }
 
 void PlayerPrefsManager::Start() {

@@ -43,13 +43,10 @@ bool InAppReviewEnabled() {
 Kestrova::Kestrova() : lastAdShownTime(engine::Clock::UtcNow()) {}
 
 void Kestrova::Awake() {
-    if (Instance && Instance.get() != this) {
+    if (!engine::World::KeepFirst(Instance, this)) {
         duplicate_ = true;
-        engine::World::Destroy(gameObject());
         return;
     }
-    Instance = this;
-    engine::World::DontDestroyOnLoad(gameObject());
     LoadUnitIdsFromSettings();
 }
 

@@ -34,12 +34,7 @@ Kestrova_AppsFlyer& Kestrova_AppsFlyer::Get() {
 }
 
 void Kestrova_AppsFlyer::Awake() {
-    if (Instance && Instance.get() != this) {
-        engine::World::Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    engine::World::DontDestroyOnLoad(gameObject());
+    if (!engine::World::KeepFirst(Instance, this)) return;
     ObjAddedToScene = !creatingBare;
     AppsFlyerDevKey = sdk::AppSettings::Get("AppsFlyerDevKey");
     ItunesID = sdk::AppSettings::Get("ItunesID");

@@ -41,13 +41,10 @@ void BannerClicked(Fm::AdFormats format, std::string Kestrova::*placement) {
 }  // namespace
 
 void AdmobBanners::Awake() {
-    if (Instance && Instance.get() != this) {
+    if (!engine::World::KeepFirst(Instance, this)) {
         duplicate_ = true;
-        engine::World::Destroy(gameObject());
         return;
     }
-    Instance = this;
-    engine::World::DontDestroyOnLoad(gameObject());
 }
 
 void AdmobBanners::OnDestroy() {

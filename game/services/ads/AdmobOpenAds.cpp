@@ -23,13 +23,10 @@ AdmobOpenAds* Self() {
 }  // namespace
 
 void AdmobOpenAds::Awake() {
-    if (Instance && Instance.get() != this) {
+    if (!engine::World::KeepFirst(Instance, this)) {
         duplicate_ = true;
-        engine::World::Destroy(gameObject());
         return;
     }
-    Instance = this;
-    engine::World::DontDestroyOnLoad(gameObject());
 }
 
 void AdmobOpenAds::OnDestroy() {

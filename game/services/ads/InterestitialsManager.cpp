@@ -34,13 +34,10 @@ double RetryDelay(int attempt) {
 }  // namespace
 
 void InterestitialsManager::Awake() {
-    if (Instance && Instance.get() != this) {
+    if (!engine::World::KeepFirst(Instance, this)) {
         duplicate_ = true;
-        engine::World::Destroy(gameObject());
         return;
     }
-    Instance = this;
-    engine::World::DontDestroyOnLoad(gameObject());
 }
 
 void InterestitialsManager::Start() {

@@ -47,13 +47,10 @@ void BannerClicked(Fm::AdFormats format, const std::string& placement, const sdk
 }  // namespace
 
 void MaxBanners::Awake() {
-    if (Instance && Instance.get() != this) {
+    if (!engine::World::KeepFirst(Instance, this)) {
         duplicate_ = true;
-        engine::World::Destroy(gameObject());
         return;
     }
-    Instance = this;
-    engine::World::DontDestroyOnLoad(gameObject());
 }
 
 void MaxBanners::Start() {

@@ -23,13 +23,10 @@ MaxOpenAds* Self() {
 }  // namespace
 
 void MaxOpenAds::Awake() {
-    if (Instance && Instance.get() != this) {
+    if (!engine::World::KeepFirst(Instance, this)) {
         duplicate_ = true;
-        engine::World::Destroy(gameObject());
         return;
     }
-    Instance = this;
-    engine::World::DontDestroyOnLoad(gameObject());
 }
 
 void MaxOpenAds::Start() {

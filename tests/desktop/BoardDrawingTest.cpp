@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "SoftwareSurfaceTest.h"
+
 #include "apps/desktop/DrawList.h"
 #include "apps/desktop/Renderer.h"
 #include "apps/desktop/SpriteAtlas.h"
@@ -15,21 +17,8 @@ namespace {
 
 // The board drawn by the window's renderer into a 540 x 960 software surface (no camera: the default
 // view, 50 pixels per unit, the world origin at the centre).
-class BoardDrawingTest : public ::testing::Test {
+class BoardDrawingTest : public SoftwareSurfaceTest {
   protected:
-    void SetUp() override {
-        engine::ResetProcessState();
-        engine::Screen::width = 540;
-        engine::Screen::height = 960;
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(renderer, nullptr);
-    }
-    void TearDown() override {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-        engine::ResetProcessState();
-    }
     engine::GameObject* Car(const char* name, engine::Vec3 at) {
         auto* car = engine::World::Create(name);
         car->tag = "Vehicle";
@@ -39,20 +28,16 @@ class BoardDrawingTest : public ::testing::Test {
     }
     void Frame() {
         list.Clear();
-        board.Draw(list, 540, 960);
-        SDL_RenderClear(renderer);
-        list.Flush(renderer);
-        SDL_RenderFlush(renderer);
+        board.Draw(list, kWidth, kHeight);
+        Present(list);
     }
     // Brightness (max channel) of a pixel.
     int Bright(int x, int y) const {
-        Uint32 p = static_cast<Uint32*>(surface->pixels)[y * 540 + x];
+        Uint32 p = Pixel(x, y);
         return std::max({static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff),
                          static_cast<int>(p & 0xff)});
     }
 
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
     lotbreak::SpriteAtlas atlas;
     lotbreak::Renderer board{atlas};
     lotbreak::DrawList list;

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "SoftwareSurfaceTest.h"
+
 #include "apps/desktop/DrawList.h"
 #include "apps/desktop/SpriteAtlas.h"
 #include "apps/desktop/UiRenderer.h"
@@ -15,26 +17,16 @@
 namespace {
 
 // UI trees drawn by the window into a 540 x 960 software surface (half the reference size).
-class UiDrawingTest : public ::testing::Test {
+class UiDrawingTest : public SoftwareSurfaceTest {
   protected:
     void SetUp() override {
-        engine::ResetProcessState();
-        engine::Screen::width = 540;
-        engine::Screen::height = 960;
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(renderer, nullptr);
+        SoftwareSurfaceTest::SetUp();
         canvas = engine::World::Create("Canvas");
         canvas->AddComponent<engine::Canvas>();
         auto* rt = canvas->AddComponent<engine::RectTransform>();
         rt->anchorMin = {0, 0};
         rt->anchorMax = {1, 1};
         rt->sizeDelta = {0, 0};
-    }
-    void TearDown() override {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-        engine::ResetProcessState();
     }
     // A centred element (reference units) with a plain picture of one colour.
     engine::GameObject* Box(const char* name, engine::GameObject* parent, engine::Vec2 at, engine::Vec2 size,
@@ -52,15 +44,11 @@ class UiDrawingTest : public ::testing::Test {
         lotbreak::SpriteAtlas atlas;
         lotbreak::UiRenderer ui(atlas);
         lotbreak::DrawList list;
-        ui.Draw(list, 540, 960);
-        SDL_RenderClear(renderer);
-        list.Flush(renderer);
-        SDL_RenderFlush(renderer);
+        ui.Draw(list, kWidth, kHeight);
+        Present(list);
     }
-    Uint32 At(int x, int y) const { return static_cast<Uint32*>(surface->pixels)[y * 540 + x] | 0xff000000u; }
+    Uint32 At(int x, int y) const { return Pixel(x, y) | 0xff000000u; }
 
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
     engine::GameObject* canvas = nullptr;
 };
 

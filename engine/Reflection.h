@@ -56,29 +56,30 @@ struct RefListAccess {
 // objects. Field names are the class's own member names.
 class FieldVisitor {
   public:
+    // Every kind of field is ignored unless a visitor takes it, so a visitor that looks for only some
+    // (references, numbers) overrides only those.
     virtual ~FieldVisitor() = default;
-    virtual void Field(const char* name, int& v) = 0;
-    virtual void Field(const char* name, int64_t& v) = 0;
-    virtual void Field(const char* name, float& v) = 0;
-    virtual void Field(const char* name, double& v) = 0;
-    virtual void Field(const char* name, bool& v) = 0;
-    virtual void Field(const char* name, std::string& v) = 0;
-    virtual void Field(const char* name, Vec2& v) = 0;
-    virtual void Field(const char* name, Vec3& v) = 0;
-    virtual void Field(const char* name, Quat& v) = 0;
-    virtual void Field(const char* name, Color& v) = 0;
-    virtual void Field(const char* name, PrefabRef& v) = 0;
-    virtual void Field(const char* name, std::vector<int>& v) = 0;
-    virtual void Field(const char* name, std::vector<float>& v) = 0;
-    virtual void Field(const char* name, std::vector<std::string>& v) = 0;
-    virtual void Field(const char* name, std::vector<Vec3>& v) = 0;
-    virtual void EnumField(const char* name, int& v, const std::vector<std::string>& names) = 0;
-    virtual void RefField(const char* name, RefBase& ref, const RefTarget& target) = 0;
-    virtual void RefListField(const char* name, const RefListAccess& list, const RefTarget& target) = 0;
+    virtual void Field(const char*, int&) {}
+    virtual void Field(const char*, int64_t&) {}
+    virtual void Field(const char*, float&) {}
+    virtual void Field(const char*, double&) {}
+    virtual void Field(const char*, bool&) {}
+    virtual void Field(const char*, std::string&) {}
+    virtual void Field(const char*, Vec2&) {}
+    virtual void Field(const char*, Vec3&) {}
+    virtual void Field(const char*, Quat&) {}
+    virtual void Field(const char*, Color&) {}
+    virtual void Field(const char*, PrefabRef&) {}
+    virtual void Field(const char*, std::vector<int>&) {}
+    virtual void Field(const char*, std::vector<float>&) {}
+    virtual void Field(const char*, std::vector<std::string>&) {}
+    virtual void Field(const char*, std::vector<Vec3>&) {}
+    virtual void EnumField(const char*, int&, const std::vector<std::string>&) {}
+    virtual void RefField(const char*, RefBase&, const RefTarget&) {}
+    virtual void RefListField(const char*, const RefListAccess&, const RefTarget&) {}
     // A list of small records (e.g. a button's bindings); `element` describes element i's fields.
-    virtual void ObjectList(const char* name, const std::function<size_t()>& size,
-                            const std::function<void(size_t)>& resize,
-                            const std::function<void(size_t, FieldVisitor&)>& element) = 0;
+    virtual void ObjectList(const char*, const std::function<size_t()>&, const std::function<void(size_t)>&,
+                            const std::function<void(size_t, FieldVisitor&)>&) {}
 
     template <class T>
     void Field(const char* name, Ref<T>& ref) {

@@ -42,25 +42,13 @@ class FieldProbe : public engine::FieldVisitor {
     void Field(const char* name, bool& v) override {
         if (Wanted(name)) numbers_[name] = v ? 1 : 0;
     }
-    void Field(const char*, std::string&) override {}
-    void Field(const char*, engine::Vec2&) override {}
     void Field(const char* name, engine::Vec3& v) override {
         if (Wanted(name)) vectors_[name] = v;
     }
-    void Field(const char*, engine::Quat&) override {}
-    void Field(const char*, engine::Color&) override {}
-    void Field(const char*, engine::PrefabRef&) override {}
-    void Field(const char*, std::vector<int>&) override {}
-    void Field(const char*, std::vector<float>&) override {}
-    void Field(const char*, std::vector<std::string>&) override {}
-    void Field(const char*, std::vector<engine::Vec3>&) override {}
     void EnumField(const char* name, int& v, const std::vector<std::string>&) override {
         if (Wanted(name)) numbers_[name] = v;
     }
     void RefField(const char* name, engine::RefBase& ref, const engine::RefTarget&) override;
-    void RefListField(const char*, const engine::RefListAccess&, const engine::RefTarget&) override {}
-    void ObjectList(const char*, const std::function<size_t()>&, const std::function<void(size_t)>&,
-                    const std::function<void(size_t, FieldVisitor&)>&) override {}
     using FieldVisitor::Field;
 
   private:

@@ -13,22 +13,6 @@ class RefCollector : public engine::FieldVisitor {
   public:
     std::vector<std::pair<std::string, engine::GameObject*>> refs;
 
-    void Field(const char*, int&) override {}
-    void Field(const char*, int64_t&) override {}
-    void Field(const char*, float&) override {}
-    void Field(const char*, double&) override {}
-    void Field(const char*, bool&) override {}
-    void Field(const char*, std::string&) override {}
-    void Field(const char*, engine::Vec2&) override {}
-    void Field(const char*, engine::Vec3&) override {}
-    void Field(const char*, engine::Quat&) override {}
-    void Field(const char*, engine::Color&) override {}
-    void Field(const char*, engine::PrefabRef&) override {}
-    void Field(const char*, std::vector<int>&) override {}
-    void Field(const char*, std::vector<float>&) override {}
-    void Field(const char*, std::vector<std::string>&) override {}
-    void Field(const char*, std::vector<engine::Vec3>&) override {}
-    void EnumField(const char*, int&, const std::vector<std::string>&) override {}
     void RefField(const char* name, engine::RefBase& ref, const engine::RefTarget&) override {
         Add(name, ref.GetObject());
     }
@@ -36,8 +20,6 @@ class RefCollector : public engine::FieldVisitor {
                       const engine::RefTarget&) override {
         for (size_t i = 0; i < list.size(list.list); ++i) Add(name, list.at(list.list, i).GetObject());
     }
-    void ObjectList(const char*, const std::function<size_t()>&, const std::function<void(size_t)>&,
-                    const std::function<void(size_t, engine::FieldVisitor&)>&) override {}
 
   private:
     void Add(const char* name, engine::Object* object) {

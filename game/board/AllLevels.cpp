@@ -70,15 +70,12 @@ struct LevelCommand {
 }  // namespace
 
 void AllLevels::Awake() {
-    if (!engine::World::KeepFirst(Instance, this)) {
-        duplicate_ = true;
-        return;
-    }
+    if (!engine::World::KeepFirst(Instance, this)) return;
     if (Levels.empty()) Levels = DiscoverLevels();
 }
 
 void AllLevels::OnDestroy() {
-    if (!duplicate_ && Instance == this) Instance = nullptr;
+    if (Instance == this) Instance = nullptr;
 }
 
 void AllLevels::Fields(engine::FieldVisitor& v) {

@@ -37,7 +37,6 @@ class AllLevels : public engine::Component {
     static void StaticReset();
 
   private:
-    bool duplicate_ = false;
 };
 
 }  // namespace lotbreak

@@ -49,10 +49,7 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
 }  // namespace
 
 void TrophyLeagueManager::Awake() {
-    if (!engine::World::KeepFirst(Instance, this)) {
-        duplicate_ = true;
-        return;
-    }
+    if (!engine::World::KeepFirst(Instance, this)) return;
     engine::SceneManager::AddSceneLoaded(this, [this](const std::string&) { OnSceneLoaded(); });
 }
 
@@ -61,7 +58,7 @@ void TrophyLeagueManager::OnDestroy() {
 }
 
 void TrophyLeagueManager::Start() {
-    if (duplicate_) return;
+    if (Instance.get() != this) return;  // a later copy, going away
     if (UserData::isTrophyOn) {
         totalTimeInSeconds = kLeagueSeconds;
         LoadRemainingTime();

@@ -89,7 +89,6 @@ class TrophyLeagueManager : public engine::Component {
     bool IsMainMenuScene() const;
     void StartLeagueClock();
     void OnSceneLoaded();
-    bool duplicate_ = false;
 };
 
 }  // namespace lotbreak

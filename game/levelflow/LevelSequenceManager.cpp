@@ -18,10 +18,7 @@ bool InStartRelativeSequence(int n, int start, int gap) {
 }  // namespace
 
 void LevelSequenceManager::Awake() {
-    if (!engine::World::KeepFirst(Instance, this)) {
-        duplicate_ = true;
-        return;
-    }
+    engine::World::KeepFirst(Instance, this);
 }
 
 void LevelSequenceManager::OnDestroy() {

@@ -51,7 +51,6 @@ class LevelSequenceManager : public engine::Component {
     static void Reset();
 
   private:
-    bool duplicate_ = false;
 };
 
 }  // namespace lotbreak

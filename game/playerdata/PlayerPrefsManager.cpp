@@ -25,14 +25,11 @@ void LoadBool(bool& field, const std::string& key) {
 }  // namespace
 
 void PlayerPrefsManager::Awake() {
-    if (!engine::World::KeepFirst(Instance, this)) {
-        duplicate_ = true;
-        return;
-    }
+    engine::World::KeepFirst(Instance, this);
 }
 
 void PlayerPrefsManager::Start() {
-    if (duplicate_) return;
+    if (Instance.get() != this) return;  // a later copy, going away
     LoadSavedInt();
     LoadSavedBool();
     // A player who has not completed level 1 goes from the loading screen straight into it.

@@ -26,7 +26,6 @@ class PlayerPrefsManager : public engine::Component {
     static void Reset();
 
   private:
-    bool duplicate_ = false;
 };
 
 }  // namespace lotbreak

@@ -97,7 +97,6 @@ class FirebaseManager {
     void ApplyTestModeUnits();
     bool CustomLogsDisabled();
     // Bumped at every start, so answers of an earlier start (or of a previous process) are ignored.
-    int startGeneration_ = 0;
 };
 
 }  // namespace lotbreak

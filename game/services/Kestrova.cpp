@@ -43,10 +43,7 @@ bool InAppReviewEnabled() {
 Kestrova::Kestrova() : lastAdShownTime(engine::Clock::UtcNow()) {}
 
 void Kestrova::Awake() {
-    if (!engine::World::KeepFirst(Instance, this)) {
-        duplicate_ = true;
-        return;
-    }
+    if (!engine::World::KeepFirst(Instance, this)) return;
     LoadUnitIdsFromSettings();
 }
 
@@ -66,7 +63,7 @@ void Kestrova::LoadUnitIdsFromSettings() {
 }
 
 void Kestrova::Start() {
-    if (duplicate_) return;
+    if (Instance.get() != this) return;  // a later copy, going away
     log("Start Method Called.");
     currentActiveSceneName = SplashSceneName;
     engine::Ref<Kestrova> self(this);
@@ -107,7 +104,7 @@ void Kestrova::WriteStartValues() {
 }
 
 void Kestrova::Update() {
-    if (duplicate_) return;
+    if (Instance.get() != this) return;  // a later copy, going away
     if (StartFirebaseInitialization) {
         StartFirebaseInitialization = false;
         FirebaseManager::Instance->InitializeFirebase();
@@ -631,7 +628,7 @@ void Kestrova::OnApplicationFocus(bool focus) {
 }
 
 void Kestrova::NotifyFocus(bool focus) {
-    if (auto* k = Instance.get(); k && !k->duplicate_) k->OnApplicationFocus(focus);
+    if (auto* k = Instance.get(); k) k->OnApplicationFocus(focus);
 }
 
 void Kestrova::Reset() {

@@ -200,7 +200,6 @@ class Kestrova : public engine::Component {
     // The orderly stop for a request that came before initialisation.
     void QuitNotInitialized();
     engine::Seq ReenableOpenAdsAfterWait();
-    bool duplicate_ = false;
 };
 
 }  // namespace lotbreak

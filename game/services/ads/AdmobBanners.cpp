@@ -41,10 +41,7 @@ void BannerClicked(Fm::AdFormats format, std::string Kestrova::*placement) {
 }  // namespace
 
 void AdmobBanners::Awake() {
-    if (!engine::World::KeepFirst(Instance, this)) {
-        duplicate_ = true;
-        return;
-    }
+    engine::World::KeepFirst(Instance, this);
 }
 
 void AdmobBanners::OnDestroy() {

@@ -58,7 +58,6 @@ class AdmobBanners : public engine::Component {
     };
     static void Attach(sdk::AdMobBannerView& view, const Handlers& h);
     static void Detach(sdk::AdMobBannerView& view);
-    bool duplicate_ = false;
 };
 
 }  // namespace lotbreak

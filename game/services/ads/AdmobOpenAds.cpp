@@ -23,10 +23,7 @@ AdmobOpenAds* Self() {
 }  // namespace
 
 void AdmobOpenAds::Awake() {
-    if (!engine::World::KeepFirst(Instance, this)) {
-        duplicate_ = true;
-        return;
-    }
+    engine::World::KeepFirst(Instance, this);
 }
 
 void AdmobOpenAds::OnDestroy() {

@@ -30,7 +30,6 @@ class AdmobOpenAds : public OpenAdsComponent {
 
   private:
     void AttachHandlers(const std::shared_ptr<sdk::AdMobFullScreenAd>& ad);
-    bool duplicate_ = false;
 };
 
 }  // namespace lotbreak

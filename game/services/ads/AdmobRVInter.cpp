@@ -33,7 +33,6 @@ std::string Placement() {
 
 void AdmobRVInter::Awake() {
     if (Instance && Instance.get() != this) {
-        duplicate_ = true;
         engine::World::Destroy(gameObject());
         return;
     }

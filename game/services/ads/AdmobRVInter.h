@@ -42,7 +42,6 @@ class AdmobRVInter : public engine::Component {
   private:
     void AttachHandlers(const std::shared_ptr<sdk::AdMobFullScreenAd>& ad);
     void DropAd();
-    bool duplicate_ = false;
 };
 
 }  // namespace lotbreak

@@ -9,14 +9,11 @@
 namespace lotbreak {
 
 void BannerCanvas::Awake() {
-    if (!engine::World::KeepFirst(Instance, this)) {
-        duplicate_ = true;
-        return;
-    }
+    engine::World::KeepFirst(Instance, this);
 }
 
 void BannerCanvas::Start() {
-    if (!duplicate_) StartSequence(ShowBannerOnceInitialised());
+    if (Instance.get() == this) StartSequence(ShowBannerOnceInitialised());
 }
 
 // Asked before initialisation, the banner would come up at the loading screen's bottom position,

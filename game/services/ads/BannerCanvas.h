@@ -22,7 +22,6 @@ class BannerCanvas : public engine::Component {
 
   private:
     engine::Seq ShowBannerOnceInitialised();
-    bool duplicate_ = false;
 };
 
 }  // namespace lotbreak

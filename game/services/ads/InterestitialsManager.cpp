@@ -34,14 +34,11 @@ double RetryDelay(int attempt) {
 }  // namespace
 
 void InterestitialsManager::Awake() {
-    if (!engine::World::KeepFirst(Instance, this)) {
-        duplicate_ = true;
-        return;
-    }
+    engine::World::KeepFirst(Instance, this);
 }
 
 void InterestitialsManager::Start() {
-    if (duplicate_) return;
+    if (Instance.get() != this) return;  // a later copy, going away
     // Attached only when MAX serves at this moment, before remote values arrive.
     auto* k = Kestrova::Instance.get();
     if (!k || !k->areIntertitialsAdmob) AttachMaxHandlers();

@@ -51,7 +51,6 @@ class InterestitialsManager : public engine::Component {
   private:
     void AttachAdmobHandlers(const std::shared_ptr<sdk::AdMobFullScreenAd>& ad);
     void AttachMaxHandlers();
-    bool duplicate_ = false;
 };
 
 }  // namespace lotbreak

@@ -47,14 +47,11 @@ void BannerClicked(Fm::AdFormats format, const std::string& placement, const sdk
 }  // namespace
 
 void MaxBanners::Awake() {
-    if (!engine::World::KeepFirst(Instance, this)) {
-        duplicate_ = true;
-        return;
-    }
+    engine::World::KeepFirst(Instance, this);
 }
 
 void MaxBanners::Start() {
-    if (duplicate_) return;
+    if (Instance.get() != this) return;  // a later copy, going away
     Attach(sdk::Max::BannerEvents(),
            {&MaxBanners::SimpleHandleOnAdLoaded, &MaxBanners::SimpleHandleOnAdFailedToLoad,
             &MaxBanners::OnAdRevenuePaidEventBanner, &MaxBanners::onBannerClicked});

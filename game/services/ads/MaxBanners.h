@@ -55,7 +55,6 @@ class MaxBanners : public engine::Component {
         bool adaptive;
     };
     std::optional<PendingBanner> pendingBanner_;
-    bool duplicate_ = false;
 };
 
 }  // namespace lotbreak

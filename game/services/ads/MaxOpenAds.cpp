@@ -23,14 +23,11 @@ MaxOpenAds* Self() {
 }  // namespace
 
 void MaxOpenAds::Awake() {
-    if (!engine::World::KeepFirst(Instance, this)) {
-        duplicate_ = true;
-        return;
-    }
+    engine::World::KeepFirst(Instance, this);
 }
 
 void MaxOpenAds::Start() {
-    if (duplicate_) return;
+    if (Instance.get() != this) return;  // a later copy, going away
     auto& e = sdk::Max::AppOpenEvents();
     e.OnAdDisplayedEvent = [](const std::string& u, const sdk::Max::AdInfo& i) {
         if (Self()) Self()->HandleAdDidPresentFullScreenContent(u, i);

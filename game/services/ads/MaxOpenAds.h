@@ -40,7 +40,6 @@ class MaxOpenAds : public OpenAdsComponent {
     void MarkStartUpLoad() override { flg_loadOpenAdonStartUpForInterLoading = true; }
 
   private:
-    bool duplicate_ = false;
 };
 
 }  // namespace lotbreak

@@ -33,14 +33,11 @@ std::string PlacementRV() {
 }  // namespace
 
 void RVManager::Awake() {
-    if (!engine::World::KeepFirst(Instance, this)) {
-        duplicate_ = true;
-        return;
-    }
+    engine::World::KeepFirst(Instance, this);
 }
 
 void RVManager::Start() {
-    if (duplicate_) return;
+    if (Instance.get() != this) return;  // a later copy, going away
     auto* k = Kestrova::Instance.get();
     if (!k || !k->areRewardedAdmob) AttachMaxHandlers();
 }

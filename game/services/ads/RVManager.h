@@ -58,7 +58,6 @@ class RVManager : public engine::Component {
     void RunCompletion();
     // Failure callback of the AdMob ad on screen, for a show that fails.
     std::function<void()> pendingFailure_;
-    bool duplicate_ = false;
 };
 
 }  // namespace lotbreak

@@ -48,6 +48,13 @@ TEST_F(BoardTest, TemplateFaultsNameTheFileAndTheJsonPath) {
         {"signal times", Template(car, R"(, "trafficSignals": [{"name": "S", "position": [0, 0, 0],
                                                               "timeOpen": "long"}])"),
          "/trafficSignals/0/timeOpen: expected a number"},
+        // A car this far away once made the window's drawing loops spin without end.
+        {"far car", Template(R"({"name": "A", "position": [400000, 0, 0], "directionType": "Forward",
+                                 "waypoints": [[0, 0, 9]]})"),
+         "/vehicles/0/position: coordinates must lie within 100 units"},
+        {"far route point", Template(R"({"name": "A", "position": [0, 0, 0], "directionType": "Forward",
+                                         "waypoints": [[0, 0, -1e30]]})"),
+         "/vehicles/0/waypoints/0: coordinates must lie within 100 units"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,11 +120,29 @@ TEST_F(BoardTest, LevelWithoutTemplateIsAnErrorNamingTheLevel) {
 }
 
 TEST_F(BoardTest, UnreadableTemplateIsAnErrorNamingTheLevelAndFile) {
-    std::string path = WriteFile("broken.json", "{\"format\": 1, \"vehicles\": [");
-    std::string error;
-    EXPECT_FALSE(lotbreak::AllLevels::UseTemplateFile(8, path, error));
-    EXPECT_NE(error.find("level 8"), std::string::npos) << error;
-    EXPECT_NE(error.find("broken.json"), std::string::npos) << error;
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"cut short", "{\"format\": 1, \"vehicles\": [", "broken.json:1:"},
+        {"number out of range", Template(ForwardCar("A", 0, 0), R"(, "trafficSignals": [{"name": "S",
+             "position": [0, 0, 0], "timeOpen": 1e400}])"),
+         "broken.json: unreadable JSON"},
+        {"deep objects",
+         Template(ForwardCar("A", 0, 0),
+                  R"(, "objects": [)" + std::string(100000, '[') + std::string(100000, ']') + "]"),
+         "nested deeper than 100 levels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = WriteFile("broken.json", c.text);
+        std::string error;
+        EXPECT_FALSE(lotbreak::AllLevels::UseTemplateFile(8, path, error));
+        EXPECT_NE(error.find("level 8"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
 }
 
 TEST_F(BoardTest, LevelCommandUsesTheGivenFile) {

@@ -113,10 +113,27 @@ TEST_F(BoardTest, LevelWithoutTemplateIsAnErrorNamingTheLevel) {
     engine::Content::SetRoot(content.string());
     StartLevel(3);
     EXPECT_TRUE(engine::Log::Contains("Level 3 has no template")) << engine::Log::Lines().back().text;
-    EXPECT_EQ(Manager()->vehiclesCount, 0);
-    Run(1);  // the empty board keeps running
+    // The player is not left before an empty board: the nearest level that places stands in.
+    EXPECT_TRUE(engine::Log::Contains("Level 3 is played on the board of level 1"));
+    EXPECT_EQ(Manager()->vehiclesCount, 3);
+    EXPECT_EQ(lotbreak::UserData::currentLevelIndex, 2) << "progress stays as it was";
     StartLevel(1);
     EXPECT_EQ(Manager()->vehiclesCount, 3);
+}
+
+TEST_F(BoardTest, WithNoUsableLevelThePlayerIsToldAndTakenToTheMenu) {
+    auto content = dir_ / "content";
+    std::filesystem::create_directories(content / "levels");
+    for (const char* folder : {"scenes", "prefabs"})
+        std::filesystem::create_directory_symlink(std::filesystem::path(LOTBREAK_DEFAULT_CONTENT) / folder,
+                                                  content / folder);
+    std::ofstream(content / "levels/level_001.json") << "{\"format\": 1, \"vehicles\": [";
+    engine::Content::SetRoot(content.string());
+    StartLevel(1);
+    EXPECT_TRUE(engine::Log::Contains("unusable template"));
+    EXPECT_EQ(Manager()->vehiclesCount, 0);
+    Run(2.1);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
 }
 
 TEST_F(BoardTest, UnreadableTemplateIsAnErrorNamingTheLevelAndFile) {

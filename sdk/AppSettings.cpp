@@ -32,7 +32,8 @@ std::map<std::string, std::string> ReadFile(const std::string& path) {
     }
     nlohmann::json parsed;
     if (!engine::Content::ParseJson(text, path, parsed, error) || !parsed.is_object()) {
-        engine::Log::Error("App settings: " + (error.empty() ? path + " is not a JSON object" : error) +
+        engine::Log::Error("App settings: " + path + " is not a JSON object" +
+                           (error.empty() ? "" : " (" + error + ")") +
                            "; outside services run without ids and keys");
         return values;
     }

@@ -20,9 +20,8 @@ nlohmann::json ReadRemoteFile(const std::string& path) {
     }
     nlohmann::json parsed;
     if (!engine::Content::ParseJson(text, path, parsed, error) || !parsed.is_object()) {
-        engine::Log::Error(
-            "Remote values: " + (error.empty() ? path + " is not a JSON object of keys" : error) +
-            "; serving none from it");
+        engine::Log::Error("Remote values: " + path + " is not a JSON object of keys" +
+                           (error.empty() ? "" : " (" + error + ")") + "; serving none from it");
         return nlohmann::json::object();
     }
     nlohmann::json served = nlohmann::json::object();

@@ -104,7 +104,7 @@ class LoaderFuzz : public GameTestWorld {
 
 TEST_F(LoaderFuzz, Levels) {
     const auto corpus = Corpus(fs::path(LOTBREAK_DEFAULT_CONTENT) / "levels", ".json", 40);
-    Fuzz("level", corpus, CasesPerTarget(1500), [](const std::string& text) {
+    Fuzz("level", corpus, CasesPerTarget(2000), [](const std::string& text) {
         engine::Json doc;
         std::string error;
         if (!engine::Content::ParseJson(text, "fuzz.json", doc, error)) return;
@@ -121,13 +121,13 @@ TEST_F(LoaderFuzz, Levels) {
 
 TEST_F(LoaderFuzz, ScenesAndPrefabs) {
     auto corpus = Corpus(fs::path(LOTBREAK_DEFAULT_CONTENT) / "scenes", ".json");
-    Fuzz("scene", corpus, CasesPerTarget(400), [&](const std::string& text) {
+    Fuzz("scene", corpus, CasesPerTarget(2000), [&](const std::string& text) {
         engine::Content::SetRoot(ContentWith("scenes/Fuzz.json", text).string());
         engine::SceneManager::LoadScene("Fuzz");
         engine::Engine::RunFrames(3);
     });
     corpus = Corpus(fs::path(LOTBREAK_DEFAULT_CONTENT) / "prefabs", ".json");
-    Fuzz("prefab", corpus, CasesPerTarget(1000), [&](const std::string& text) {
+    Fuzz("prefab", corpus, CasesPerTarget(2000), [&](const std::string& text) {
         const fs::path root = ContentWith("prefabs/Fuzz.json", text);
         ContentWith("scenes/FuzzUser.json", R"({"name": "FuzzUser", "objects": [{"prefab": "Fuzz"}]})");
         engine::Content::SetRoot(root.string());
@@ -139,13 +139,13 @@ TEST_F(LoaderFuzz, ScenesAndPrefabs) {
 
 TEST_F(LoaderFuzz, RemoteValuesAndAppSettings) {
     const std::vector<std::string> remote = {ReadAll(fs::path(LOTBREAK_DEFAULT_CONTENT) / "remote.json")};
-    Fuzz("remote", remote, CasesPerTarget(150), [&](const std::string& text) {
+    Fuzz("remote", remote, CasesPerTarget(2000), [&](const std::string& text) {
         Steer().remoteFile = WriteFile("remote.json", text);
         BootToFirstScene();
         Run(1);
     });
     const std::vector<std::string> app = {ReadAll(fs::path(LOTBREAK_DEFAULT_CONTENT) / "app.json")};
-    Fuzz("app-settings", app, CasesPerTarget(150), [&](const std::string& text) {
+    Fuzz("app-settings", app, CasesPerTarget(2000), [&](const std::string& text) {
         engine::Content::SetRoot(ContentWith("app.json", text).string());
         sdk::AppSettings::Reload();
         BootToFirstScene();

@@ -141,6 +141,7 @@ class GameUIController : public engine::Component {
     static void PlayButtonSound();
     static void ShowMessage(const std::string& message);
     static void Revive();
+    bool LevelWonOrLeaving() const;
     bool levelCompleted_ = false;
     bool leavingLevel_ = false;
 };

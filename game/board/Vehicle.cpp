@@ -70,9 +70,8 @@ void Vehicle::Start() {
 }
 
 void Vehicle::ApplyCollisionLimit() {
-    int levelNumber = UserData::currentLevelIndex + 1;
     maxCollisionsAllowed =
-        levelNumber > easyCollisionLevelLimit ? numOfCollisions_hard : numOfCollisions_easy;
+        UserData::LevelNumber() > easyCollisionLevelLimit ? numOfCollisions_hard : numOfCollisions_easy;
 }
 
 void Vehicle::Update() {

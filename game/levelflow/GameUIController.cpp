@@ -65,8 +65,8 @@ void GameUIController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-int GameUIController::LevelNumber() {
-    return UserData::currentLevelIndex + 1;
+long long GameUIController::LevelNumber() {
+    return UserData::LevelNumber();
 }
 
 void GameUIController::Show(const engine::Ref<engine::GameObject>& object, bool active) {
@@ -87,7 +87,7 @@ void GameUIController::ShowMessage(const std::string& message) {
 
 // ---- Level badge ----
 
-void GameUIController::ShowLevelNumber(int number) {
+void GameUIController::ShowLevelNumber(long long number) {
     if (auto* text = levelNumberText.get()) text->SetText("Level " + std::to_string(number));
 }
 
@@ -120,7 +120,7 @@ void GameUIController::CompleteLevel() {
     // Once per attempt: a skip reward arriving after the last car left must not pay twice.
     if (levelCompleted_) return;
     levelCompleted_ = true;
-    const int n = LevelNumber();
+    const long long n = LevelNumber();
     LogEvent("Level_Complete_Level_" + std::to_string(n));
 
     currentTrophyReward = TrophiesPerLevel();
@@ -149,7 +149,7 @@ void GameUIController::CompleteLevel() {
 }
 
 engine::Seq GameUIController::CompletionSequence() {
-    const int n = LevelNumber();
+    const long long n = LevelNumber();
     int reward = GameManager::currentTotalVehicles;
     if (LevelSequenceManager::IsInBossSequence(n)) {
         if (LevelSequenceManager::IsInDailyQuestSequence()) UserData::quest_numOfbossLevelsDone += 1;

@@ -38,7 +38,7 @@ void LevelManager::Start() {
 }
 
 void LevelManager::StartLevel() {
-    if (LevelSequenceManager::IsInBossSequence(UserData::currentLevelIndex + 1)) {
+    if (LevelSequenceManager::IsInBossSequence(UserData::LevelNumber())) {
         Vehicle::canTakeInput = false;
         if (auto* ui = GameUIController::Instance.get()) ui->ShowBossLevelScreen();
     }
@@ -46,7 +46,8 @@ void LevelManager::StartLevel() {
 }
 
 void LevelManager::StartLevelCallBack() {
-    levelNumber = UserData::currentLevelIndex + 1;
+    const long long number = UserData::LevelNumber();
+    levelNumber = number > maxNumberOfLevels ? maxNumberOfLevels + 1 : static_cast<int>(number);
     if (UserData::isChallengeLevel) SetupChallengeMode();
     if (levelNumber > maxNumberOfLevels)
         levelNumber = engine::Random::Range(randomLevelIndexMin, randomLevelIndexMax);
@@ -68,7 +69,7 @@ void LevelManager::StartLevelCallBack() {
 
     auto* ui = GameUIController::Instance.get();
     if (!ui) return;
-    ui->ShowLevelNumber(UserData::currentLevelIndex + 1);
+    ui->ShowLevelNumber(UserData::LevelNumber());
     if (UserData::currentLevelIndex >= 10) ui->SetNumberOfMovesPanel();
 }
 

@@ -89,13 +89,16 @@ bool TrophyLeagueManager::IsMainMenuScene() const {
 }
 
 void TrophyLeagueManager::SetActiveLeagueScreen(bool active) {
-    if (canUpdateLeagueUI) {
+    // Only a table about to be seen is worth its 99 rows and 98 names.
+    if (active && canUpdateLeagueUI) {
         SpawnPeople();
         canUpdateLeagueUI = false;
     }
     Show(trophyLeagueScreen, active);
     if (IsMainMenuScene()) {
-        Show(backButton, active);
+        // Hiding leaves the back button as it is: the start screen, shown with the table hidden,
+        // needs it as its way back.
+        if (active) Show(backButton, true);
         if (auto* menu = MainMenu::Instance.get()) menu->SetSettingButton(!active);
         Show(levelCompleteScreen, false);
     } else {
@@ -273,6 +276,8 @@ void TrophyLeagueManager::LoadRemainingTime() {
     startTime = start;
     remainingTime = std::max(0.0, std::min(stored, totalTimeInSeconds - elapsed));
     UpdateUI();
+    // A league found over stays over, even when the device clock is later set back.
+    if (remainingTime <= 0 && stored > 0) SaveRemainingTime();
 }
 
 std::string TrophyLeagueManager::FormatStartTime(double localSeconds) {

@@ -54,7 +54,8 @@ void LevelButtonsManager::PlayCompletion() {
         if (auto* scroll = scrollRect.get()) first->SetScrollContent(scroll->content.get());
     }
     if (auto* second = secondLevelButton.get()) second->FadeToGreen();
-    UserData::currentLevelIndex += 1;
+    // The loader keeps the index at most maxLevelIndex; the map's advance keeps it there too.
+    if (UserData::currentLevelIndex < UserData::maxLevelIndex) UserData::currentLevelIndex += 1;
     engine::SettingsStore::Current().SetInt(UserData::prefs_currentLevelIndex, UserData::currentLevelIndex);
     if (auto* unlocks = UnlockManager::Instance.get()) unlocks->CheckHandAndAlertIcon();
     playCompletedAnimation = false;

@@ -28,8 +28,8 @@ namespace lotbreak {
 namespace {
 const char* const kGameScene = "Game";
 
-int LevelNumber() {
-    return UserData::currentLevelIndex + 1;
+long long LevelNumber() {
+    return UserData::LevelNumber();
 }
 
 void LogEvent(const std::string& name) {
@@ -77,7 +77,7 @@ void MainMenu::OpeningSteps() {
     LogEvent("MainMenu");
     UpdateCoinsText();
     UserData::isChallengeLevel = false;
-    const int level = LevelNumber();
+    const long long level = LevelNumber();
     if (LevelSequenceManager::IsInLevelRacePanelSequence(level)) OpenLevelRace();
     if (LevelSequenceManager::IsInTrophyLeaguePanelSequence(level)) {
         engine::Log::Debug("Trophy League Start");

@@ -606,8 +606,11 @@ void Kestrova::OnSceneLoaded(const std::string&) {
 // ---- Focus ----
 
 void Kestrova::OnApplicationFocus(bool focus) {
-    if (isBannerClicked) {
+    // The focus loss right after a banner click is the click itself; the 15 s without app-open ads
+    // count from the return, however long the player was away (the click's own pause may be over).
+    if (focus && isBannerClicked) {
         isBannerClicked = false;
+        pauseOpenAdsTemporarily();
         enableOpenAdsWhichWereTemporarilyPaused();
     }
     if (!focus) {

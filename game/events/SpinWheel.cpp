@@ -12,14 +12,10 @@
 #include "game/levelflow/LevelSequenceManager.h"
 #include "game/levelflow/SoundManager.h"
 #include "game/menu/MainMenu.h"
+#include "game/menu/UnlockManager.h"
 #include "game/playerdata/UserData.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/Kestrova.h"
-
-#if __has_include("game/menu/UnlockManager.h")
-#include "game/menu/UnlockManager.h"
-#define LOTBREAK_HAS_UNLOCKS 1
-#endif
 
 namespace lotbreak {
 namespace {
@@ -102,9 +98,7 @@ void SpinWheel::StartSpin() {
     StartSequence(SpinForDuration(spinDuration, spinNumber_));
     CalculateSectorAngles();
     if (auto* sound = SoundManager::Instance.get()) sound->PlaySpinWheelSound();
-#ifdef LOTBREAK_HAS_UNLOCKS
     if (auto* unlocks = UnlockManager::Instance.get()) unlocks->SetAlert(LockScreenType::SpinWheel, false);
-#endif
 }
 
 engine::Seq SpinWheel::SpinForDuration(double duration, int spin) {

@@ -8,14 +8,10 @@
 #include "game/levelflow/LevelSequenceManager.h"
 #include "game/levelflow/SoundManager.h"
 #include "game/menu/MainMenu.h"
+#include "game/menu/UnlockManager.h"
 #include "game/playerdata/UserData.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/Kestrova.h"
-
-#if __has_include("game/menu/UnlockManager.h")
-#include "game/menu/UnlockManager.h"
-#define LOTBREAK_HAS_UNLOCKS 1
-#endif
 
 namespace lotbreak {
 namespace {
@@ -24,11 +20,7 @@ void Show(const engine::Ref<engine::GameObject>& object, bool active) {
 }
 
 void SetShopAlert(bool active) {
-#ifdef LOTBREAK_HAS_UNLOCKS
     if (auto* unlocks = UnlockManager::Instance.get()) unlocks->SetAlert(LockScreenType::Shop, active);
-#else
-    (void)active;
-#endif
 }
 }  // namespace
 

@@ -79,7 +79,9 @@ TEST_F(SpinWheelTest, TheLandingSectorIsTheOneWhoseSpanHoldsTheAngle) {
 TEST_F(SpinWheelTest, ASpinFromTheStockTurnsClockwiseFasterThenStopsOnItsSector) {
     OpenWheel();
     EXPECT_EQ(TextOf("spinCountText"), "1");
+    Find("alertIcon_SpinWheel")->SetActive(true);
     ASSERT_TRUE(Click("OnClickSpin"));
+    EXPECT_FALSE(Find("alertIcon_SpinWheel")->activeSelf()) << "a spin clears the wheel's badge";
     EXPECT_EQ(UserData::availableSpins, 0);
     EXPECT_EQ(StoredInt("availableSpins"), 0);
     EXPECT_EQ(TextOf("spinCountText"), "0");

@@ -52,6 +52,7 @@ TEST_F(ShopTest, ThePackIsOfferedFromItsLevelWithItsContents) {
         OpenShop(c.level);
         EXPECT_TRUE(Active("shop"));
         EXPECT_EQ(Active("freePack"), c.offered);
+        EXPECT_EQ(Shown("alertIcon_Shop"), c.offered) << "the shop button's badge";
         if (!c.offered) continue;
         EXPECT_TRUE(Active("watchAdText"));
         EXPECT_FALSE(Active("timerText"));
@@ -87,6 +88,7 @@ TEST_F(ShopTest, AWatchedAdPaysThePackOnceWithThreeSecondsOfRewardScreen) {
     EXPECT_FALSE(Interactable("watchAdFreePackButton"));
     EXPECT_TRUE(Active("timerText"));
     EXPECT_FALSE(Active("watchAdText"));
+    EXPECT_FALSE(Shown("alertIcon_Shop"));
     EXPECT_TRUE(Shop::hasRecievedFreePack);
 
     // Nothing more for a second tap, on a later visit, until the app starts again.
@@ -101,6 +103,7 @@ TEST_F(ShopTest, AWatchedAdPaysThePackOnceWithThreeSecondsOfRewardScreen) {
     Open("MainMenu");
     EXPECT_TRUE(Interactable("watchAdFreePackButton"));
     EXPECT_TRUE(Shown("watchAdText"));
+    EXPECT_TRUE(Shown("alertIcon_Shop"));
 }
 
 TEST_F(ShopTest, LeavingDuringTheRewardScreenDoesNotOfferThePackAgain) {

@@ -159,6 +159,7 @@ engine::Seq GameUIController::CompletionSequence() {
 
     if (auto* effect = confetti.get()) effect->Play();
     StoreInt(UserData::prefs_coins, UserData::coins);
+    ShowCoinBalance();  // the bar shows the balance from the start, not a placeholder until a coin lands
     Show(levelCompleteScreen, true);
     if (auto* text = successCoinsText.get()) text->SetText(std::to_string(GameManager::currentTotalVehicles));
     CoinAnimation* coins = nullptr;
@@ -224,8 +225,12 @@ void GameUIController::ShowLevelCompleteAds() {
 
 void GameUIController::AddCoins() {
     UserData::coins += 1;
-    if (auto* text = successCoinsBarText.get()) text->SetText(std::to_string(UserData::coins));
+    ShowCoinBalance();
     StoreInt(UserData::prefs_coins, UserData::coins);
+}
+
+void GameUIController::ShowCoinBalance() {
+    if (auto* text = successCoinsBarText.get()) text->SetText(std::to_string(UserData::coins));
 }
 
 void GameUIController::NextLevelWithAnimation() {

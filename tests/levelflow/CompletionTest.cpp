@@ -28,6 +28,16 @@ TEST_F(LevelFlowTest, ThreeCoinsLandAtPointFourPointEightAndOnePointTwoSeconds) 
     EXPECT_EQ(Ui()->successCoinsBarText->text, "3");
 }
 
+// The coin bar reads the balance from the moment the completion screen shows, before a coin lands.
+TEST_F(LevelFlowTest, CoinBarShowsTheBalanceWhenTheScreenShows) {
+    Play(2, 120);
+    Key("T");
+    for (int i = 0; i < 120 && !Active("levelCompleteScreen"); ++i) engine::Engine::Step();
+    ASSERT_TRUE(Active("levelCompleteScreen"));
+    EXPECT_EQ(UserData::coins, 120);
+    EXPECT_EQ(Ui()->successCoinsBarText->text, "120");
+}
+
 TEST_F(LevelFlowTest, ZeroCoinRewardPlaysNothing) {
     Play(2);
     Ui()->levelCompleteScreen->SetActive(true);

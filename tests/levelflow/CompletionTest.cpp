@@ -3,7 +3,7 @@
 #include "LevelFlowFixture.h"
 #include "engine/ParticleEffect.h"
 #include "engine/Transform.h"
-#include "game/levelflow/CoinAnimation.h"
+#include "game/board/CoinAnimation.h"
 #include "game/levelflow/LevelSequenceManager.h"
 
 using lotbreak::UserData;

@@ -150,11 +150,9 @@ void GameUIController::CompleteLevel() {
 
 engine::Seq GameUIController::CompletionSequence() {
     const long long n = LevelNumber();
-    int reward = GameManager::currentTotalVehicles;
-    if (LevelSequenceManager::IsInBossSequence(n)) {
-        if (LevelSequenceManager::IsInDailyQuestSequence()) UserData::quest_numOfbossLevelsDone += 1;
-        reward += extraRewardOnBossLevel;
-    }
+    const int reward = LevelReward();
+    if (LevelSequenceManager::IsInBossSequence(n) && LevelSequenceManager::IsInDailyQuestSequence())
+        UserData::quest_numOfbossLevelsDone += 1;
     co_await engine::Wait(levelCompleteScreenDelay);
 
     if (auto* effect = confetti.get()) effect->Play();

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "apps/desktop/DrawnComponents.h"
 #include "apps/desktop/ParticleDrawer.h"
-#include "apps/desktop/Parts.h"
 #include "apps/desktop/SpriteAtlas.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
@@ -67,7 +67,7 @@ void UiRenderer::Draw(DrawList& list, int width, int height) {
     std::vector<std::pair<int, engine::GameObject*>> canvases;
     for (engine::GameObject* g : engine::World::Objects()) {
         if (g->transform()->parent() || !g->activeInHierarchy() || g->isDestroyed()) continue;
-        if (auto* c = Parts::Of(g).canvas) canvases.emplace_back(c->sortingOrder, g);
+        if (auto* c = DrawnComponents::Of(g).canvas) canvases.emplace_back(c->sortingOrder, g);
     }
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [order, g] : canvases) DrawObject(list, g, 1, false, Turn{});
@@ -89,7 +89,7 @@ SDL_FPoint UiRenderer::Turn::Apply(float x, float y) const {
 
 void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, bool disabled, Turn turn) {
     if (!g->activeInHierarchy() || g->isDestroyed()) return;
-    const Parts parts = Parts::Of(g);
+    const DrawnComponents parts = DrawnComponents::Of(g);
     const SDL_Rect* oldClip = list.clip();
     SDL_Rect savedClip = oldClip ? *oldClip : SDL_Rect{};
     bool clipped = false;

@@ -20,12 +20,8 @@
 #include "game/levelflow/GameUIController.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/ScrollContent.h"
-#include "game/playerdata/UserData.h"
-
-#if __has_include("game/menu/UnlockManager.h")
 #include "game/menu/UnlockManager.h"
-#define LOTBREAK_HAS_UNLOCKS 1
-#endif
+#include "game/playerdata/UserData.h"
 
 namespace lotbreak {
 namespace {
@@ -157,9 +153,7 @@ void TrophyLeagueManager::OnClickBackButton() {
     Show(backButton, false);
     if (auto* start = TrophyLeagueStart::instance.get()) start->SetActiveTrophyStart(false);
     if (auto* menu = MainMenu::Instance.get()) menu->TurnOnMainMenu();
-#ifdef LOTBREAK_HAS_UNLOCKS
     if (auto* unlocks = UnlockManager::Instance.get()) unlocks->TurnOffLockedImage();
-#endif
 }
 
 void TrophyLeagueManager::OnClickContinueButton() {

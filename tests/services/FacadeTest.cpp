@@ -1,8 +1,8 @@
 #include <functional>
 
 #include "ServicesFixture.h"
-#include "game/services/GooglePlayReviewManager.h"
 #include "engine/JsonFields.h"
+#include "game/services/GooglePlayReviewManager.h"
 #include "sdk/AppSettings.h"
 
 namespace {
@@ -147,10 +147,11 @@ TEST_F(FacadeTest, RatingDialogRule) {
         bool shown;
         const char* line;
     };
-    for (Case c : {Case{"review off", false, 0, 0, false, "Review System is Disabled."},
-                   Case{"already reviewed", true, 1, 0, false, "Cannot Show Review, Already done by User."},
-                   Case{"level matches", true, 0, 0, true, "Level Matched.Trying to Show Rating Dialog"},
-                   Case{"another level", true, 0, 1, false, "Level Not Matched.Rating Dialog will not be shown."}}) {
+    for (Case c :
+         {Case{"review off", false, 0, 0, false, "Review System is Disabled."},
+          Case{"already reviewed", true, 1, 0, false, "Cannot Show Review, Already done by User."},
+          Case{"level matches", true, 0, 0, true, "Level Matched.Trying to Show Rating Dialog"},
+          Case{"another level", true, 0, 1, false, "Level Not Matched.Rating Dialog will not be shown."}}) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();

@@ -42,7 +42,8 @@ TEST_F(ReviewUpdateTest, ReviewTicketServesOneShowing) {
     EXPECT_FALSE(K().isOpenAdsPaused());
 
     EXPECT_FALSE(Review().ShowRateUsDialog());
-    EXPECT_TRUE(LogHas("Review Manager is Null or _playReviewInfo is Null because it has Failed or Shown once."));
+    EXPECT_TRUE(
+        LogHas("Review Manager is Null or _playReviewInfo is Null because it has Failed or Shown once."));
     Run(0.5);
     EXPECT_EQ(sdk::StoreReview::SheetsShown(), 1);
 }
@@ -140,23 +141,22 @@ TEST_F(ReviewUpdateTest, UpdateCheckRunsItsStepsInOrder) {
         int restarts;
     };
     const std::string checked = "App Update Check is Successful.Starting Update Logic with Staneless Days: ";
-    for (const Case& c :
-         {Case{"no update",
-               false,
-               sdk::AppUpdate::ErrorCode::NoError,
-               {checked + " and Priroty: 0", "App Update Started.", "App Update Finished.",
-                "Update Failed with Error: ErrorDownloadNotPresent"},
-               0},
-          Case{"an update",
-               true,
-               sdk::AppUpdate::ErrorCode::NoError,
-               {checked + "3 and Priroty: 2", "App Update Started.", "App Update Finished."},
-               1},
-          Case{"check fails",
-               false,
-               sdk::AppUpdate::ErrorCode::ErrorApiNotAvailable,
-               {"App Update Check Failed with Error: ErrorApiNotAvailable"},
-               0}}) {
+    for (const Case& c : {Case{"no update",
+                               false,
+                               sdk::AppUpdate::ErrorCode::NoError,
+                               {checked + " and Priroty: 0", "App Update Started.", "App Update Finished.",
+                                "Update Failed with Error: ErrorDownloadNotPresent"},
+                               0},
+                          Case{"an update",
+                               true,
+                               sdk::AppUpdate::ErrorCode::NoError,
+                               {checked + "3 and Priroty: 2", "App Update Started.", "App Update Finished."},
+                               1},
+                          Case{"check fails",
+                               false,
+                               sdk::AppUpdate::ErrorCode::ErrorApiNotAvailable,
+                               {"App Update Check Failed with Error: ErrorApiNotAvailable"},
+                               0}}) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();

@@ -4,7 +4,7 @@
 #include "engine/ProcessState.h"
 #include "engine/Random.h"
 #include "engine/Registry.h"
-#include "engine/SceneLoader.h"
+#include "engine/SceneBuilder.h"
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
 #include "engine/Transform.h"
@@ -38,7 +38,7 @@ void LevelManager::Start() {
 }
 
 void LevelManager::StartLevel() {
-    if (LevelSequenceManager::IsInBossSequence(UserData::currentLevelIndex + 1)) {
+    if (LevelSequenceManager::IsInBossSequence(UserData::LevelNumber())) {
         Vehicle::canTakeInput = false;
         if (auto* ui = GameUIController::Instance.get()) ui->ShowBossLevelScreen();
     }
@@ -46,7 +46,8 @@ void LevelManager::StartLevel() {
 }
 
 void LevelManager::StartLevelCallBack() {
-    levelNumber = UserData::currentLevelIndex + 1;
+    const long long number = UserData::LevelNumber();
+    levelNumber = number > maxNumberOfLevels ? maxNumberOfLevels + 1 : static_cast<int>(number);
     if (UserData::isChallengeLevel) SetupChallengeMode();
     if (levelNumber > maxNumberOfLevels)
         levelNumber = engine::Random::Range(randomLevelIndexMin, randomLevelIndexMax);
@@ -68,7 +69,7 @@ void LevelManager::StartLevelCallBack() {
 
     auto* ui = GameUIController::Instance.get();
     if (!ui) return;
-    ui->ShowLevelNumber(UserData::currentLevelIndex + 1);
+    ui->ShowLevelNumber(UserData::LevelNumber());
     if (UserData::currentLevelIndex >= 10) ui->SetNumberOfMovesPanel();
 }
 
@@ -97,7 +98,7 @@ engine::GameObject* LevelManager::PlaceLevel(int number) {
         engine::Log::Error(error);
         return nullptr;
     }
-    auto result = engine::SceneLoader::BuildOne(*expanded, nullptr, file, "");
+    auto result = engine::SceneBuilder::BuildOne(*expanded, nullptr, file, "");
     for (const auto& e : result.errors) engine::Log::Error("Level " + std::to_string(number) + ": " + e);
     if (result.roots.empty()) return nullptr;
     placedLevel_ = result.roots.front();

@@ -12,7 +12,7 @@
 #include "Mutator.h"
 #include "apps/sim/ScriptParser.h"
 #include "engine/Content.h"
-#include "engine/SceneLoader.h"
+#include "engine/SceneBuilder.h"
 #include "game/board/LevelTemplateLoader.h"
 #include "levelkit/LevelTemplate.h"
 #include "sdk/AppSettings.h"
@@ -114,7 +114,7 @@ TEST_F(LoaderFuzz, Levels) {
         engine::Json expanded;
         std::vector<std::string> errors;
         if (!lotbreak::LevelTemplateLoader::Expand(doc, 7, "fuzz.json", expanded, errors)) return;
-        engine::SceneLoader::BuildOne(expanded, nullptr, "fuzz.json", "");
+        engine::SceneBuilder::BuildOne(expanded, nullptr, "fuzz.json", "");
         engine::Engine::RunFrames(3);
     });
 }
@@ -131,7 +131,7 @@ TEST_F(LoaderFuzz, ScenesAndPrefabs) {
         const fs::path root = ContentWith("prefabs/Fuzz.json", text);
         ContentWith("scenes/FuzzUser.json", R"({"name": "FuzzUser", "objects": [{"prefab": "Fuzz"}]})");
         engine::Content::SetRoot(root.string());
-        engine::SceneLoader::ClearCache();
+        engine::SceneBuilder::ClearCache();
         engine::SceneManager::LoadScene("FuzzUser");
         engine::Engine::RunFrames(3);
     });

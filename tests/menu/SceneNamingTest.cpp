@@ -38,10 +38,15 @@ const std::set<std::string> kOwnTypes = {"MainMenu",
                                          "LeagueElement",
                                          "TrophyLevelComplete",
                                          "TrophyLeagueStart",
-                                         "GiftScreen"};
-// Fields that point at the rows and buttons the code makes (named LevelButton_N, LeagueElement_N).
-const std::set<std::string> kMadeByCode = {"playerElement", "firstElement", "firstLevelButton",
-                                           "secondLevelButton"};
+                                         "GiftScreen",
+                                         "DailyQuestManager",
+                                         "QuestObject",
+                                         "CustomDailyQuest",
+                                         "CustomDailyQuestButton"};
+// Fields that point at the rows and buttons the code makes (named LevelButton_N, LeagueElement_N), and
+// those the code sets (a quest row's manager, the chest a star flies to).
+const std::set<std::string> kMadeByCode = {"playerElement",     "firstElement",      "firstLevelButton",
+                                           "secondLevelButton", "dailyQuestManager", "currentGiftIcon"};
 
 class SceneNamingTest : public GameSceneTest {};
 

@@ -214,10 +214,10 @@ engine::Seq DailyQuestManager::GiveGiftsIfAvailable() {
 
 void DailyQuestManager::ShowPayout(const DailyQuestGifts& gift) {
     Show(freePackScreen, true);
-    SetText(freePackCoinsText, Gain(gift.coinsReward));
-    SetText(freePackBoosterText, Gain(gift.boosterReward));
-    if (auto* text = freePackCoinsText.get()) text->gameObject()->SetActive(gift.coinsReward > 0);
-    if (auto* text = freePackBoosterText.get()) text->gameObject()->SetActive(gift.boosterReward > 0);
+    SetText(chestCoinsText, Gain(gift.coinsReward));
+    SetText(chestBoosterText, Gain(gift.boosterReward));
+    if (auto* text = chestCoinsText.get()) text->gameObject()->SetActive(gift.coinsReward > 0);
+    if (auto* text = chestBoosterText.get()) text->gameObject()->SetActive(gift.boosterReward > 0);
 }
 
 // Pays chest `i`. A chest taken before the bar started a new cycle still pays, but the new cycle's
@@ -341,8 +341,8 @@ void DailyQuestManager::Fields(engine::FieldVisitor& v) {
     v.Field("currentGiftIndex", currentGiftIndex);
     v.Field("timerText", timerText);
     v.Field("countdownTimeInSeconds", countdownTimeInSeconds);
-    v.Field("freePackCoinsText", freePackCoinsText);
-    v.Field("freePackBoosterText", freePackBoosterText);
+    v.Field("chestCoinsText", chestCoinsText);
+    v.Field("chestBoosterText", chestBoosterText);
 }
 
 void DailyQuestManager::Methods(engine::MethodVisitor& v) {

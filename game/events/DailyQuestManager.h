@@ -44,8 +44,8 @@ class DailyQuestManager : public engine::Component {
     engine::Ref<engine::Text> timerText;
     float countdownTimeInSeconds = 43980;  // 12h 13m
     // What the chest being paid gives, on the payout panel.
-    engine::Ref<engine::Text> freePackCoinsText;
-    engine::Ref<engine::Text> freePackBoosterText;
+    engine::Ref<engine::Text> chestCoinsText;
+    engine::Ref<engine::Text> chestBoosterText;
 
     void Awake() override;
     void Update() override;

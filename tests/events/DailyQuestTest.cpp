@@ -73,7 +73,7 @@ TEST_F(DailyQuestTest, TheScreenRefreshesFromTheUnlockLevelAndTheLevelQuestCount
         ASSERT_TRUE(Active("dailyQuestScreen"));
         EXPECT_EQ(Row(1) != nullptr, c.rows);
         if (!c.rows) continue;
-        EXPECT_EQ(TextOf("questHeadingText"), "Use 3 helicopters");
+        EXPECT_EQ(Row(1)->questHeadingText->text, "Use 3 helicopters");
         auto* level = Row(5);
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->questHeadingText->text, "Win 5 levels");
@@ -163,7 +163,7 @@ TEST_F(DailyQuestTest, StarsPastTheBarPayEveryChestInOrderFiveSecondsApartThenTh
         SCOPED_TRACE("at " + std::to_string(s.at) + " s");
         EXPECT_EQ(UserData::coins, s.coins);
         EXPECT_EQ(UserData::numberOfHelicopters, s.helicopters);
-        EXPECT_EQ(Active("freePackScreen"), s.panel);
+        EXPECT_EQ(Manager()->freePackScreen->activeInHierarchy(), s.panel);
         EXPECT_EQ(ChestShown(1), s.chest1);
         EXPECT_EQ(ChestShown(2), s.chest2);
         EXPECT_EQ(ChestShown(3), s.chest3);
@@ -171,7 +171,7 @@ TEST_F(DailyQuestTest, StarsPastTheBarPayEveryChestInOrderFiveSecondsApartThenTh
     EXPECT_EQ(StoredInt("coins"), 400);
     EXPECT_EQ(StoredInt("numberOfHelicopters"), 6);
     EXPECT_EQ(TextOf("coinsText"), "400");
-    EXPECT_EQ(TextOf("freePackCoinsText"), "+250");
+    EXPECT_EQ(Manager()->chestCoinsText->text, "+250");
     EXPECT_EQ(SoundsPlayed("dailyReward"), 3);
 
     Manager()->GiveGiftStars();
@@ -250,13 +250,13 @@ TEST_F(DailyQuestTest, CountdownShowsHoursAndMinutesAndStopsAtZero) {
         EXPECT_EQ(DailyQuestManager::FormatCountdown(seconds), text) << seconds;
 
     OpenQuests();
-    EXPECT_EQ(TextOf("timerText"), "12h 13m");
+    EXPECT_EQ(Manager()->timerText->text, "12h 13m");
     Run(60);
-    EXPECT_EQ(TextOf("timerText"), "12h 12m");
+    EXPECT_EQ(Manager()->timerText->text, "12h 12m");
     Manager()->countdownTimeInSeconds = 2;
     Run(3);
     EXPECT_FLOAT_EQ(Manager()->countdownTimeInSeconds, 0.f);
-    EXPECT_EQ(TextOf("timerText"), "00h 00m");
+    EXPECT_EQ(Manager()->timerText->text, "00h 00m");
     EXPECT_TRUE(LogHas("Countdown has reached zero!"));
     // Shown again, the screen's countdown does not run twice as fast.
     Manager()->countdownTimeInSeconds = 100;

@@ -39,14 +39,19 @@ const std::set<std::string> kOwnTypes = {"MainMenu",
                                          "TrophyLevelComplete",
                                          "TrophyLeagueStart",
                                          "GiftScreen",
+                                         "Shop",
+                                         "SpinWheel",
+                                         "MyDailyReward",
                                          "DailyQuestManager",
                                          "QuestObject",
                                          "CustomDailyQuest",
                                          "CustomDailyQuestButton"};
-// Fields that point at the rows and buttons the code makes (named LevelButton_N, LeagueElement_N), and
-// those the code sets (a quest row's manager, the chest a star flies to).
-const std::set<std::string> kMadeByCode = {"playerElement",     "firstElement",      "firstLevelButton",
-                                           "secondLevelButton", "dailyQuestManager", "currentGiftIcon"};
+// Fields that point at the rows and buttons the code makes (named LevelButton_N, LeagueElement_N),
+// the daily reward's tiles, named after their day (Day_1 ... Day_7), and what the quest code sets (a
+// quest row's manager, the chest a star flies to).
+const std::set<std::string> kMadeByCode = {"playerElement",     "firstElement",  "firstLevelButton",
+                                           "secondLevelButton", "rewardButtons", "dailyQuestManager",
+                                           "currentGiftIcon"};
 
 class SceneNamingTest : public GameSceneTest {};
 

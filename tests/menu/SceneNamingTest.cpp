@@ -38,7 +38,11 @@ const std::set<std::string> kOwnTypes = {"MainMenu",
                                          "LeagueElement",
                                          "TrophyLevelComplete",
                                          "TrophyLeagueStart",
-                                         "GiftScreen"};
+                                         "GiftScreen",
+                                         "UnlockManager",
+                                         "LockedImage",
+                                         "ChallengeModeButtonsManager",
+                                         "ChallengeModeButton"};
 // Fields that point at the rows and buttons the code makes (named LevelButton_N, LeagueElement_N).
 const std::set<std::string> kMadeByCode = {"playerElement", "firstElement", "firstLevelButton",
                                            "secondLevelButton"};
@@ -63,8 +67,10 @@ TEST_F(SceneNamingTest, EveryReferencedObjectIsNamedAfterAFieldThatRefersToIt) {
                 if (!kOwnTypes.count(c->TypeName())) continue;
                 RefCollector refs;
                 c->Fields(refs);
+                // A field that points at its own object (LockedImage.obj by default) names nothing.
                 for (const auto& [field, target] : refs.refs)
-                    if (!kMadeByCode.count(field)) namesOf[target].insert(c->TypeName() + "." + field);
+                    if (!kMadeByCode.count(field) && target != g)
+                        namesOf[target].insert(c->TypeName() + "." + field);
             }
         }
         ASSERT_FALSE(namesOf.empty());

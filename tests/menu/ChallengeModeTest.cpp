@@ -23,6 +23,7 @@ class ChallengeModeTest : public GameSceneTest {
         engine::ResetProcessState();
         Store().DeleteAll();
         Store().SetInt("currentLevelIndex", levelIndex);
+        Store().SetString("LastLoginDate", "2026-01-01");  // today's daily reward already offered
         Store().SetInt("coins", coins);
     }
     // The menu with the challenge panel open.

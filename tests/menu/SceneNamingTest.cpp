@@ -42,10 +42,14 @@ const std::set<std::string> kOwnTypes = {"MainMenu",
                                          "UnlockManager",
                                          "LockedImage",
                                          "ChallengeModeButtonsManager",
-                                         "ChallengeModeButton"};
-// Fields that point at the rows and buttons the code makes (named LevelButton_N, LeagueElement_N).
+                                         "ChallengeModeButton",
+                                         "Shop",
+                                         "SpinWheel",
+                                         "MyDailyReward"};
+// Fields that point at the rows and buttons the code makes (named LevelButton_N, LeagueElement_N),
+// and the daily reward's tiles, named after their day (Day_1 ... Day_7).
 const std::set<std::string> kMadeByCode = {"playerElement", "firstElement", "firstLevelButton",
-                                           "secondLevelButton"};
+                                           "secondLevelButton", "rewardButtons"};
 
 class SceneNamingTest : public GameSceneTest {};
 

@@ -178,6 +178,7 @@ class MenuUnlockTest : public GameSceneTest {
         engine::ResetProcessState();
         Store().DeleteAll();
         Store().SetInt("currentLevelIndex", levelIndex);
+        Store().SetString("LastLoginDate", "2026-01-01");  // today's daily reward already offered
     }
     // Its own switch, whatever panel hides the main one.
     static bool Shown(const std::string& name) {

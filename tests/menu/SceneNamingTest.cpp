@@ -39,13 +39,23 @@ const std::set<std::string> kOwnTypes = {"MainMenu",
                                          "TrophyLevelComplete",
                                          "TrophyLeagueStart",
                                          "GiftScreen",
+                                         "UnlockManager",
+                                         "LockedImage",
+                                         "ChallengeModeButtonsManager",
+                                         "ChallengeModeButton",
                                          "Shop",
                                          "SpinWheel",
-                                         "MyDailyReward"};
+                                         "MyDailyReward",
+                                         "DailyQuestManager",
+                                         "QuestObject",
+                                         "CustomDailyQuest",
+                                         "CustomDailyQuestButton"};
 // Fields that point at the rows and buttons the code makes (named LevelButton_N, LeagueElement_N),
-// and the daily reward's tiles, named after their day (Day_1 ... Day_7).
-const std::set<std::string> kMadeByCode = {"playerElement", "firstElement", "firstLevelButton",
-                                           "secondLevelButton", "rewardButtons"};
+// the daily reward's tiles, named after their day (Day_1 ... Day_7), and what the quest code sets (a
+// quest row's manager, the chest a star flies to).
+const std::set<std::string> kMadeByCode = {"playerElement",     "firstElement",  "firstLevelButton",
+                                           "secondLevelButton", "rewardButtons", "dailyQuestManager",
+                                           "currentGiftIcon"};
 
 class SceneNamingTest : public GameSceneTest {};
 
@@ -67,8 +77,10 @@ TEST_F(SceneNamingTest, EveryReferencedObjectIsNamedAfterAFieldThatRefersToIt) {
                 if (!kOwnTypes.count(c->TypeName())) continue;
                 RefCollector refs;
                 c->Fields(refs);
+                // A field that points at its own object (LockedImage.obj by default) names nothing.
                 for (const auto& [field, target] : refs.refs)
-                    if (!kMadeByCode.count(field)) namesOf[target].insert(c->TypeName() + "." + field);
+                    if (!kMadeByCode.count(field) && target != g)
+                        namesOf[target].insert(c->TypeName() + "." + field);
             }
         }
         ASSERT_FALSE(namesOf.empty());

@@ -8,7 +8,8 @@
 
 namespace {
 
-// Collects the objects a component's reference fields point at, by field name.
+// Collects the objects a component's reference fields point at, by the name each should carry: the
+// field's, or for the entries of a list the field's with "_N" (N from 1, in list order).
 class RefCollector : public engine::FieldVisitor {
   public:
     std::vector<std::pair<std::string, engine::GameObject*>> refs;
@@ -18,18 +19,19 @@ class RefCollector : public engine::FieldVisitor {
     }
     void RefListField(const char* name, const engine::RefListAccess& list,
                       const engine::RefTarget&) override {
-        for (size_t i = 0; i < list.size(list.list); ++i) Add(name, list.at(list.list, i).GetObject());
+        for (size_t i = 0; i < list.size(list.list); ++i)
+            Add(std::string(name) + "_" + std::to_string(i + 1), list.at(list.list, i).GetObject());
     }
 
   private:
-    void Add(const char* name, engine::Object* object) {
+    void Add(const std::string& name, engine::Object* object) {
         engine::GameObject* g = dynamic_cast<engine::GameObject*>(object);
         if (auto* c = dynamic_cast<engine::Component*>(object)) g = c->gameObject();
         if (g) refs.emplace_back(name, g);
     }
 };
 
-// The menu's, league's and gift screen's components.
+// The menu's, league's, race's, multiplier's and gift screen's components.
 const std::set<std::string> kOwnTypes = {"MainMenu",
                                          "LevelButtonsManager",
                                          "LevelButton",
@@ -38,10 +40,19 @@ const std::set<std::string> kOwnTypes = {"MainMenu",
                                          "LeagueElement",
                                          "TrophyLevelComplete",
                                          "TrophyLeagueStart",
-                                         "GiftScreen"};
-// Fields that point at the rows and buttons the code makes (named LevelButton_N, LeagueElement_N).
+                                         "GiftScreen",
+                                         "TrophyMultiplier",
+                                         "LevelRaceProgress",
+                                         "RacePlayer",
+                                         "LevelRaceButtons",
+                                         "RaceButton"};
+// Fields that point at the rows and buttons the code makes (named LevelButton_N, LeagueElement_N,
+// RacePlayer_N).
 const std::set<std::string> kMadeByCode = {"playerElement", "firstElement", "firstLevelButton",
                                            "secondLevelButton"};
+bool MadeByCode(const std::string& field) {
+    return kMadeByCode.count(field) || field.rfind("racePlayers_", 0) == 0;
+}
 
 class SceneNamingTest : public GameSceneTest {};
 
@@ -64,7 +75,7 @@ TEST_F(SceneNamingTest, EveryReferencedObjectIsNamedAfterAFieldThatRefersToIt) {
                 RefCollector refs;
                 c->Fields(refs);
                 for (const auto& [field, target] : refs.refs)
-                    if (!kMadeByCode.count(field)) namesOf[target].insert(c->TypeName() + "." + field);
+                    if (!MadeByCode(field)) namesOf[target].insert(c->TypeName() + "." + field);
             }
         }
         ASSERT_FALSE(namesOf.empty());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <utility>
 
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
@@ -169,22 +168,15 @@ void LevelRaceProgress::AddLevel(int index) {
 }
 
 void LevelRaceProgress::UpdatePlayers() {
-    std::vector<std::pair<int, RacePlayer*>> places;
     for (auto& ref : racePlayers) {
         auto* racer = ref.get();
         if (!racer) continue;
         SetText(racer->level, std::to_string(racer->levelsPlayed) + "/" + std::to_string(totalLevels));
-        const int place = UpdatePosition(racer);
-        places.emplace_back(place, racer);
-        SetText(racer->position, std::to_string(place + 1));
+        SetText(racer->position, std::to_string(UpdatePosition(racer) + 1));
         const float fill = totalLevels > 0 ? static_cast<float>(racer->levelsPlayed) / totalLevels : 0.0f;
         if (auto* bar = racer->raceProgressFill.get()) bar->fillAmount = fill;
         PlaceVehicle(*racer, fill);
     }
-    // Each row moved to its place in slot order can still push an earlier one out of its place;
-    // placing them again from the leader down leaves the list in standing order.
-    std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [place, racer] : places) racer->transform()->SetSiblingIndex(place);
 }
 
 // Along the bar's own rectangle, from its left edge to its right edge as the bar fills.

@@ -151,9 +151,9 @@ void UiRenderer::DrawText(DrawList& list, const engine::Text& text, const SDL_FR
                           float angle) {
     int px = std::max(6, static_cast<int>(std::lround(text.fontSize * unit_)));
     int wrap = std::max(1, static_cast<int>(r.w));
-    const SpriteAtlas::TextBlock& block = atlas_.Text(text.text, px, text.bold, wrap);
     int a = static_cast<int>(text.alignment);
     int col = a % 3, row = a / 3;
+    const SpriteAtlas::TextBlock& block = atlas_.Text(text.text, px, text.bold, wrap, col);
     float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - block.w) / 2 : r.x + r.w - block.w;
     float y = row == 0 ? r.y : row == 1 ? r.y + (r.h - block.h) / 2 : r.y + r.h - block.h;
     x = std::round(x);

@@ -12,12 +12,8 @@
 #include "engine/World.h"
 #include "game/events/RandomNameSelector.h"
 #include "game/menu/MainMenu.h"
-#include "game/playerdata/UserData.h"
-
-#if __has_include("game/menu/UnlockManager.h")
 #include "game/menu/UnlockManager.h"
-#define LOTBREAK_HAS_UNLOCKS 1
-#endif
+#include "game/playerdata/UserData.h"
 
 namespace lotbreak {
 namespace {
@@ -30,11 +26,7 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
 }
 
 void SetRaceAlert(bool active) {
-#ifdef LOTBREAK_HAS_UNLOCKS
     if (auto* unlocks = UnlockManager::Instance.get()) unlocks->SetAlert(LockScreenType::LevelRace, active);
-#else
-    (void)active;
-#endif
 }
 }  // namespace
 
@@ -239,9 +231,7 @@ void LevelRaceProgress::OnClickBackButton() {
     if (!menu) return;
     menu->TurnOnMainMenu();
     Show(menu->backButton, false);
-#ifdef LOTBREAK_HAS_UNLOCKS
     if (auto* unlocks = UnlockManager::Instance.get()) unlocks->TurnOffLockedImage();
-#endif
 }
 
 void LevelRaceProgress::Fields(engine::FieldVisitor& v) {

@@ -20,12 +20,8 @@
 #include "game/levelflow/GameUIController.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/ScrollContent.h"
-#include "game/playerdata/UserData.h"
-
-#if __has_include("game/menu/UnlockManager.h")
 #include "game/menu/UnlockManager.h"
-#define LOTBREAK_HAS_UNLOCKS 1
-#endif
+#include "game/playerdata/UserData.h"
 
 namespace lotbreak {
 namespace {
@@ -93,13 +89,16 @@ bool TrophyLeagueManager::IsMainMenuScene() const {
 }
 
 void TrophyLeagueManager::SetActiveLeagueScreen(bool active) {
-    if (canUpdateLeagueUI) {
+    // Only a table about to be seen is worth its 99 rows and 98 names.
+    if (active && canUpdateLeagueUI) {
         SpawnPeople();
         canUpdateLeagueUI = false;
     }
     Show(trophyLeagueScreen, active);
     if (IsMainMenuScene()) {
-        Show(backButton, active);
+        // Hiding leaves the back button as it is: the start screen, shown with the table hidden,
+        // needs it as its way back.
+        if (active) Show(backButton, true);
         if (auto* menu = MainMenu::Instance.get()) menu->SetSettingButton(!active);
         Show(levelCompleteScreen, false);
     } else {
@@ -154,9 +153,7 @@ void TrophyLeagueManager::OnClickBackButton() {
     Show(backButton, false);
     if (auto* start = TrophyLeagueStart::instance.get()) start->SetActiveTrophyStart(false);
     if (auto* menu = MainMenu::Instance.get()) menu->TurnOnMainMenu();
-#ifdef LOTBREAK_HAS_UNLOCKS
     if (auto* unlocks = UnlockManager::Instance.get()) unlocks->TurnOffLockedImage();
-#endif
 }
 
 void TrophyLeagueManager::OnClickContinueButton() {
@@ -279,6 +276,8 @@ void TrophyLeagueManager::LoadRemainingTime() {
     startTime = start;
     remainingTime = std::max(0.0, std::min(stored, totalTimeInSeconds - elapsed));
     UpdateUI();
+    // A league found over stays over, even when the device clock is later set back.
+    if (remainingTime <= 0 && stored > 0) SaveRemainingTime();
 }
 
 std::string TrophyLeagueManager::FormatStartTime(double localSeconds) {

@@ -61,8 +61,7 @@ void TrophyMultiplier::BindButton() {
 
 void TrophyMultiplier::SetMultiplierButton() {
     GetReferences();
-    Show(multiplierButton,
-         LevelSequenceManager::IsInTrophyMultiplierSequence(UserData::currentLevelIndex + 1));
+    Show(multiplierButton, LevelSequenceManager::IsInTrophyMultiplierSequence(UserData::LevelNumber()));
 }
 
 void TrophyMultiplier::OnClickTrophyMultiplierButton() {

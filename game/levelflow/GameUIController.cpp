@@ -60,8 +60,8 @@ void GameUIController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-int GameUIController::LevelNumber() {
-    return UserData::currentLevelIndex + 1;
+long long GameUIController::LevelNumber() {
+    return UserData::LevelNumber();
 }
 
 void GameUIController::Show(const engine::Ref<engine::GameObject>& object, bool active) {
@@ -82,7 +82,7 @@ void GameUIController::ShowMessage(const std::string& message) {
 
 // ---- Level badge ----
 
-void GameUIController::ShowLevelNumber(int number) {
+void GameUIController::ShowLevelNumber(long long number) {
     if (auto* text = levelNumberText.get()) text->SetText("Level " + std::to_string(number));
 }
 
@@ -115,7 +115,7 @@ void GameUIController::CompleteLevel() {
     // Once per attempt: a skip reward arriving after the last car left must not pay twice.
     if (levelCompleted_) return;
     levelCompleted_ = true;
-    const int n = LevelNumber();
+    const long long n = LevelNumber();
     LogEvent("Level_Complete_Level_" + std::to_string(n));
 
     currentTrophyReward = TrophiesPerLevel();
@@ -142,7 +142,7 @@ void GameUIController::CompleteLevel() {
 }
 
 engine::Seq GameUIController::CompletionSequence() {
-    const int n = LevelNumber();
+    const long long n = LevelNumber();
     int reward = GameManager::currentTotalVehicles;
     if (LevelSequenceManager::IsInBossSequence(n)) {
         if (LevelSequenceManager::IsInDailyQuestSequence()) UserData::quest_numOfbossLevelsDone += 1;
@@ -272,7 +272,14 @@ void GameUIController::Revive() {
     if (auto* ui = Instance.get()) ui->HideFailedScreen();
 }
 
+// The failed screen can still be up when the last tap spent the last move and also cleared the board;
+// once the level is won (or being left) its buttons must not take coins, restart or revive.
+bool GameUIController::LevelWonOrLeaving() const {
+    return levelCompleted_ || leavingLevel_;
+}
+
 void GameUIController::OnClickReviveWithCoins() {
+    if (LevelWonOrLeaving()) return;
     if (UserData::coins < coinsForRevive) {
         LogEvent("Revived_Clicked_Not_Enough_Coins_Shown");
         ShowMessage("Coins Not Enough");
@@ -285,6 +292,7 @@ void GameUIController::OnClickReviveWithCoins() {
 }
 
 void GameUIController::OnClickReviveWithAd() {
+    if (LevelWonOrLeaving()) return;
     auto* services = Kestrova::Instance.get();
     if (!services) return;
     engine::Ref<GameUIController> self(this);
@@ -297,11 +305,13 @@ void GameUIController::OnClickReviveWithAd() {
 }
 
 void GameUIController::ReviveWithAd() {
+    if (LevelWonOrLeaving()) return;
     Revive();
     LogEvent("Revived_With_Ad");
 }
 
 void GameUIController::RestartLevel() {
+    if (LevelWonOrLeaving()) return;
     PlayButtonSound();
     engine::SceneManager::LoadScene("Game");
 }
@@ -408,7 +418,7 @@ void GameUIController::OnClickVibrationButton() {
 void GameUIController::OnClickHomeButton() {
     // Once the level is won (or being left) the flow leads on by itself; leaving now would lose
     // the reward still to be paid and the level map's advance.
-    if (levelCompleted_ || leavingLevel_) return;
+    if (LevelWonOrLeaving()) return;
     PlayButtonSound();
     if (auto* services = Kestrova::Instance.get())
         services->ShowInterestitial("Home", [] { LogEvent("Home_Game_Scene_Interstitial_Shown"); });

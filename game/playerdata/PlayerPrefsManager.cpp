@@ -5,6 +5,7 @@
 #include "engine/Registry.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
+#include "game/playerdata/RangeCheck.h"
 #include "game/playerdata/StoredInt.h"
 #include "game/playerdata/UserData.h"
 #include "game/services/Kestrova.h"
@@ -15,6 +16,14 @@ namespace {
 void LoadInt(int& field, const std::string& key) {
     int v;
     if (StoredInt::Read(key, v)) field = v;
+}
+
+// A level index out of its range (a hand-edited or damaged store) is brought into it; the stored
+// value itself is left as it is.
+void LoadLevelIndex(int& field, const std::string& key) {
+    int v;
+    if (StoredInt::Read(key, v))
+        field = RangeCheck::Clamp("UserData: stored \"" + key + "\"", v, 0, UserData::maxLevelIndex);
 }
 
 void LoadBool(bool& field, const std::string& key) {
@@ -42,8 +51,8 @@ void PlayerPrefsManager::OnDestroy() {
 }
 
 void PlayerPrefsManager::LoadSavedInt() {
-    LoadInt(UserData::currentChallengeLevelIndex, UserData::prefs_currentChallengeLevelIndex);
-    LoadInt(UserData::currentLevelIndex, UserData::prefs_currentLevelIndex);
+    LoadLevelIndex(UserData::currentChallengeLevelIndex, UserData::prefs_currentChallengeLevelIndex);
+    LoadLevelIndex(UserData::currentLevelIndex, UserData::prefs_currentLevelIndex);
     LoadInt(UserData::userTrophies, UserData::prefs_usertrophies);
     LoadInt(UserData::coins, UserData::prefs_coins);
     LoadInt(UserData::stars, UserData::prefs_stars);

@@ -7,6 +7,7 @@
 #include "engine/Registry.h"
 #include "engine/SceneManager.h"
 #include "engine/ScriptHooks.h"
+#include "engine/ScriptMethods.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "game/services/PrivacyManager.h"
@@ -605,8 +606,11 @@ void Kestrova::OnSceneLoaded(const std::string&) {
 // ---- Focus ----
 
 void Kestrova::OnApplicationFocus(bool focus) {
-    if (isBannerClicked) {
+    // The focus loss right after a banner click is the click itself; the 15 s without app-open ads
+    // count from the return, however long the player was away (the click's own pause may be over).
+    if (focus && isBannerClicked) {
         isBannerClicked = false;
+        pauseOpenAdsTemporarily();
         enableOpenAdsWhichWereTemporarilyPaused();
     }
     if (!focus) {
@@ -659,5 +663,36 @@ FocusWiring focusWiring;
 
 ENGINE_REGISTER_COMPONENT(Kestrova);
 static engine::StaticReset kestrovaReset("Kestrova", &Kestrova::Reset);
+
+// What scripts may call that the game itself never does: the review and update entry points the
+// store's and the rate-us screens' owners use, and the facade's queries and switches.
+static const engine::ScriptMethods kestrovaMethods("Kestrova", [](engine::ScriptMethods::Table& t) {
+    t.Add("ShowRateUsDialog", &Kestrova::ShowRateUsDialog);
+    t.Add("getUserReviewValue", &Kestrova::getUserReviewValue);
+    t.Add("setUserReviewValue", &Kestrova::setUserReviewValue);
+    t.Add("openReviewDialogByGoogle", &Kestrova::openReviewDialogByGoogle);
+    t.Add("startCheckingForAnUpdate", &Kestrova::startCheckingForAnUpdate);
+    t.Add("isSDKInitialized", &Kestrova::isSDKInitialized);
+    t.Add("StartFirebaseInit", &Kestrova::StartFirebaseInit);
+    t.Add("StartFirebaseInitializations", &Kestrova::StartFirebaseInitializations);
+    t.Add("canShowDoubleBanners", &Kestrova::canShowDoubleBanners);
+    t.Add("hideBanner", &Kestrova::hideBanner);
+    t.Add("hideBigBanner", &Kestrova::hideBigBanner);
+    t.Add("isRewardedVideoAvailable", &Kestrova::isRewardedVideoAvailable);
+    t.Add("isInterestitialAvailable", &Kestrova::isInterestitialAvailable);
+    t.Add("isRewardedInterestitialAvailble", &Kestrova::isRewardedInterestitialAvailble);
+    t.Add("logEvent", &Kestrova::logEvent);
+    t.Add("getRemoteLong", &Kestrova::getRemoteLong);
+    t.Add("getRemoteValuebool", &Kestrova::getRemoteValuebool);
+    t.Add("getValueDouble", &Kestrova::getValueDouble);
+    t.Add("getValueString", &Kestrova::getValueString);
+    t.Add("getSessionNumber", &Kestrova::getSessionNumber);
+    t.Add("pauseOpenAdsTemporarily", &Kestrova::pauseOpenAdsTemporarily);
+    t.Add("enableOpenAdsWhichWereTemporarilyPaused", &Kestrova::enableOpenAdsWhichWereTemporarilyPaused);
+    t.Add("isOpenAdsPaused", &Kestrova::isOpenAdsPaused);
+    t.Add("isInternetAvailable", &Kestrova::isInternetAvailable);
+    t.Add("enabelRVInterAds", &Kestrova::enabelRVInterAds);
+    t.AddStatic("log", &Kestrova::log);
+});
 
 }  // namespace lotbreak

@@ -2,12 +2,15 @@
 
 #include "BoardFixture.h"
 #include "engine/Audio.h"
+#include "engine/Camera.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/Screen.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "game/board/LevelTemplateLoader.h"
+#include "game/board/LotFraming.h"
 #include "game/levelflow/GameUIController.h"
 
 using lotbreak::GameManager;
@@ -274,8 +277,10 @@ TEST_F(BoardTest, CoinSoundPlaysOnceWhenTheCarLeavesTheScreen) {
         framesOnScreen++;
     }
     ASSERT_TRUE(car);
-    // The top edge is at z = 9.6 with the default camera; the car is seen past it in the frame after.
-    EXPECT_GT(car->transform()->position().z, 9.6f);
+    // The car is seen past the view's top edge in the frame after it crossed it.
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_GE(camera->WorldToScreenPoint(car->transform()->position()).y, engine::Screen::height);
     Run(1);
     const auto& played = engine::Audio::Played();
     EXPECT_EQ(std::count(played.begin(), played.end(), "coin"), 1);
@@ -285,7 +290,13 @@ TEST_F(BoardTest, OffScreenTestMarginsAndMissingCamera) {
     UseLevel(2, Template(ForwardCar("Car_1", 0, 0)));
     StartLevel(2);
     Vehicle* car = Car("Car_1");
-    // 1080 x 1920 pixels over x in [-5.4, 5.4] and z in [-9.6, 9.6]: 100 pixels a unit.
+    // A fixed view for the margins: 1080 x 1920 pixels over x in [-5.4, 5.4] and z in [-9.6, 9.6], 100
+    // pixels a unit.
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    camera->GetComponent<lotbreak::LotFraming>()->SetEnabled(false);
+    camera->orthographicSize = 9.6f;
+    camera->transform()->SetPosition({0, 20, 0});
     struct Case {
         engine::Vec3 p;
         bool outside;

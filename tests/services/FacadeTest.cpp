@@ -110,10 +110,13 @@ TEST_F(FacadeTest, FocusRules) {
     lotbreak::Kestrova::NotifyFocus(true);
     EXPECT_TRUE(LogHas("Cannot Show Open Ads because they are Temporarily Disabled."));
     EXPECT_FALSE(LogHas("Show OpenAds on State Changed."));
-    // A banner click: the return restarts the 15 s re-enable timer.
+    // A banner click: the focus loss that follows it leaves the flag; the return restarts the 15 s
+    // re-enable timer.
     K().isBannerClicked = true;
     lotbreak::Kestrova::NotifyFocus(false);
     EXPECT_TRUE(LogHas("The App is in Bckground"));
+    EXPECT_TRUE(K().isBannerClicked);
+    lotbreak::Kestrova::NotifyFocus(true);
     EXPECT_FALSE(K().isBannerClicked);
     Run(14.9);
     EXPECT_TRUE(K().isOpenAdsPaused());

@@ -103,6 +103,42 @@ TEST_F(RemoteConfigTest, RemoteValuesReachGameFieldsAndBackDateTheLastAd) {
     EXPECT_TRUE(LogHas("Setting LAST at Fetch Complete."));
 }
 
+// Remote values that feed level numbers are kept in the level range (a value past the 32-bit limit
+// must not wrap around to a small one); a value for a class or field this build lacks is reported.
+TEST_F(RemoteConfigTest, LevelValuesAreRangeCheckedAndMissingTargetsReported) {
+    struct Case {
+        const char* key;
+        int64_t served;
+        std::function<int()> applied;
+        int expected;
+    };
+    const auto vehicleLimit = [] {
+        return lotbreak::ReflectedField::Read("Vehicle", "easyCollisionLevelLimit")->get<int>();
+    };
+    const std::vector<Case> cases = {
+        {"bossLevelStart", 4294967307LL, [] { return LevelSequenceManager::bossLevelStart; }, 1'000'000'000},
+        {"giftLevelGap", -12, [] { return LevelSequenceManager::giftLevelGap; }, 0},
+        {"firstAdShowAtLevel", 9, [] { return LevelSequenceManager::firstAdShowAtLevel; }, 9},
+        {"easyCollisionLevelLimit", 2147483648LL, vehicleLimit, 1'000'000'000},
+    };
+    for (const Case& c : cases) Steer().remoteValues[c.key] = c.served;
+    Steer().remoteValues["minimumAvailableRam"] = 200;
+    Boot();
+    Run(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(c.applied(), c.expected);
+        EXPECT_EQ(LogHas("Remote value \"" + std::string(c.key) + "\": " + std::to_string(c.served) +
+                         " is out of range"),
+                  c.expected != c.served);
+    }
+    EXPECT_FALSE(LevelSequenceManager::IsInBossSequence(11));
+    // No memory monitor in this scene: the value is reported, not silently lost.
+    EXPECT_TRUE(
+        LogHas("Remote value \"minimumAvailableRam\" not applied: MemoryMonitor.minimumAvailableRam"));
+    EXPECT_FALSE(LogHas("Remote value \"numOfCollisions_easy\" not applied"));
+}
+
 TEST_F(RemoteConfigTest, EveryStartRequestRaisesTheSessionNumber) {
     engine::SettingsStore::Current().SetInt("SDKsessionNumber", 4);
     Boot();

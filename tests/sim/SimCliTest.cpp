@@ -74,3 +74,18 @@ TEST_F(SimCli, ReadsStandardInputAndKeepsAStoreFileAcrossRuns) {
     EXPECT_EQ(third.output, "prefs.coins = null\n");
 }
 }  // namespace
+
+namespace {
+TEST_F(SimCli, OptionsBeforeTheBotWordApplyToTheBot) {
+    const std::string game = "--content " + std::string(LOTBREAK_DEFAULT_CONTENT);
+    for (const std::string& args :
+         {game + " --seed 3 bot --levels 2", "bot --levels 2 " + game + " --seed 3"}) {
+        Result r = Sim(args);
+        EXPECT_EQ(r.code, 0) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find("{\"level\":2,"), std::string::npos) << args << "\n" << r.output;
+    }
+    Result missing = Sim("--content " + (dir_ / "nowhere").string() + " bot --levels 1");
+    EXPECT_EQ(missing.code, 2) << missing.output;
+    EXPECT_NE(missing.output.find("does not exist"), std::string::npos) << missing.output;
+}
+}  // namespace

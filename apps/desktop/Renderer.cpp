@@ -4,9 +4,9 @@
 #include <cmath>
 #include <functional>
 
+#include "apps/desktop/DrawnComponents.h"
 #include "apps/desktop/FieldProbe.h"
 #include "apps/desktop/ParticleDrawer.h"
-#include "apps/desktop/Parts.h"
 #include "apps/desktop/SpriteAtlas.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -144,7 +144,7 @@ void Renderer::Draw(DrawList& list, int width, int height) {
     engine::GameObject* ground = nullptr;
     for (engine::GameObject* g : engine::World::Objects()) {
         if (!g->activeInHierarchy() || g->isDestroyed()) continue;
-        const Parts parts = Parts::Of(g);
+        const DrawnComponents parts = DrawnComponents::Of(g);
         if (parts.rect) continue;  // UI
         if (parts.effect && parts.effect->enabled()) effects_.push_back(g);
         if (g->tag == "Vehicle")

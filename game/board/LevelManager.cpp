@@ -4,7 +4,7 @@
 #include "engine/ProcessState.h"
 #include "engine/Random.h"
 #include "engine/Registry.h"
-#include "engine/SceneLoader.h"
+#include "engine/SceneBuilder.h"
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
 #include "engine/Transform.h"
@@ -98,7 +98,7 @@ engine::GameObject* LevelManager::PlaceLevel(int number) {
         engine::Log::Error(error);
         return nullptr;
     }
-    auto result = engine::SceneLoader::BuildOne(*expanded, nullptr, file, "");
+    auto result = engine::SceneBuilder::BuildOne(*expanded, nullptr, file, "");
     for (const auto& e : result.errors) engine::Log::Error("Level " + std::to_string(number) + ": " + e);
     if (result.roots.empty()) return nullptr;
     placedLevel_ = result.roots.front();

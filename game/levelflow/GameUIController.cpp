@@ -9,12 +9,12 @@
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "game/board/CoinAnimation.h"
 #include "game/board/GameManager.h"
 #include "game/board/Pedestrian.h"
 #include "game/board/Vehicle.h"
 #include "game/events/LevelRaceProgress.h"
 #include "game/events/TrophyLeagueManager.h"
-#include "game/levelflow/CoinAnimation.h"
 #include "game/levelflow/DialogueManager.h"
 #include "game/levelflow/LevelSequenceManager.h"
 #include "game/levelflow/SoundManager.h"
@@ -143,15 +143,14 @@ void GameUIController::CompleteLevel() {
 
 engine::Seq GameUIController::CompletionSequence() {
     const long long n = LevelNumber();
-    int reward = GameManager::currentTotalVehicles;
-    if (LevelSequenceManager::IsInBossSequence(n)) {
-        if (LevelSequenceManager::IsInDailyQuestSequence()) UserData::quest_numOfbossLevelsDone += 1;
-        reward += extraRewardOnBossLevel;
-    }
+    const int reward = LevelReward();
+    if (LevelSequenceManager::IsInBossSequence(n) && LevelSequenceManager::IsInDailyQuestSequence())
+        UserData::quest_numOfbossLevelsDone += 1;
     co_await engine::Wait(levelCompleteScreenDelay);
 
     if (auto* effect = confetti.get()) effect->Play();
     StoreInt(UserData::prefs_coins, UserData::coins);
+    ShowCoinBalance();  // the bar shows the balance from the start, not a placeholder until a coin lands
     Show(levelCompleteScreen, true);
     if (auto* text = successCoinsText.get()) text->SetText(std::to_string(GameManager::currentTotalVehicles));
     CoinAnimation* coins = nullptr;
@@ -217,8 +216,12 @@ void GameUIController::ShowLevelCompleteAds() {
 
 void GameUIController::AddCoins() {
     UserData::coins += 1;
-    if (auto* text = successCoinsBarText.get()) text->SetText(std::to_string(UserData::coins));
+    ShowCoinBalance();
     StoreInt(UserData::prefs_coins, UserData::coins);
+}
+
+void GameUIController::ShowCoinBalance() {
+    if (auto* text = successCoinsBarText.get()) text->SetText(std::to_string(UserData::coins));
 }
 
 void GameUIController::NextLevelWithAnimation() {

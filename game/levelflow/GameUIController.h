@@ -142,6 +142,7 @@ class GameUIController : public engine::Component {
     static void ShowMessage(const std::string& message);
     static void Revive();
     bool LevelWonOrLeaving() const;
+    void ShowCoinBalance();
     bool levelCompleted_ = false;
     bool leavingLevel_ = false;
 };

@@ -3,7 +3,6 @@
 #include "engine/GameObject.h"
 #include "engine/ProcessState.h"
 #include "engine/Registry.h"
-#include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "game/playerdata/RangeCheck.h"
 #include "game/playerdata/StoredInt.h"
@@ -67,14 +66,6 @@ void PlayerPrefsManager::LoadSavedBool() {
     LoadBool(UserData::isLevelRaceInProgress, UserData::prefs_isLevelRaceInProgress);
     LoadBool(UserData::isLevelRacePlayedOnce, UserData::prefs_isLevelRacePlayedOnce);
     LoadBool(UserData::isTrophyOn, UserData::prefs_isTrophyOn);
-}
-
-void PlayerPrefsManager::SaveInt(int userVariable, const std::string& prefID) {
-    engine::SettingsStore::Current().SetInt(prefID, userVariable);
-}
-
-void PlayerPrefsManager::SaveBool(bool userVariable, const std::string& prefID) {
-    engine::SettingsStore::Current().SetInt(prefID, userVariable ? 1 : 0);
 }
 
 void PlayerPrefsManager::Reset() {

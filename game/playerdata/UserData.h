@@ -7,8 +7,8 @@
 namespace lotbreak {
 
 // The player record: process-wide statics that every part of the game reads and writes directly.
-// Whoever changes a persisted field stores it at once under its key (SaveInt/SaveBool of
-// PlayerPrefsManager, or the settings store directly); PlayerPrefsManager loads them once per launch.
+// Whoever changes a persisted field stores it at once under its key in the settings store (booleans
+// as 1 and 0); PlayerPrefsManager loads them once per launch.
 class UserData {
   public:
     static inline int currentLevelIndex = 0;  // levels completed; the level number is this + 1

@@ -297,9 +297,9 @@ TEST_F(BoostersTest, LiftingACarOfACrashStillPutsTheOtherCarBack) {
     struct Case {
         const char* lifted;
         const char* left;
-        float resetDelay;  // the crasher's; the flight to Car_2 takes about 2 s
+        float resetDelay;  // the crasher's; the flight to Car_2 and home takes about 3 s and 2.5 s
     };
-    for (Case c : {Case{"Car_1", "Car_2", 6}, Case{"Car_2", "Car_1", 3}}) {
+    for (Case c : {Case{"Car_1", "Car_2", 6}, Case{"Car_2", "Car_1", 4}}) {
         SCOPED_TRACE(c.lifted);
         SetUp();
         UseLevel(12,

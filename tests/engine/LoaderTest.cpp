@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 #include "engine/Random.h"
-#include "engine/SceneLoader.h"
+#include "engine/SceneBuilder.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -18,7 +18,7 @@ class Loader : public EngineTest {
   protected:
     std::string LoadError(const std::string& sceneText) {
         WriteFile("scenes/Bad.json", sceneText);
-        auto r = SceneLoader::LoadSceneFile("Bad");
+        auto r = SceneBuilder::LoadSceneFile("Bad");
         return r.errors.empty() ? "" : r.errors.front();
     }
 };

@@ -41,17 +41,23 @@ const std::set<std::string> kOwnTypes = {"MainMenu",
                                          "TrophyLevelComplete",
                                          "TrophyLeagueStart",
                                          "GiftScreen",
+                                         "Shop",
+                                         "SpinWheel",
+                                         "MyDailyReward",
                                          "TrophyMultiplier",
                                          "LevelRaceProgress",
                                          "RacePlayer",
                                          "LevelRaceButtons",
                                          "RaceButton"};
 // Fields that point at the rows and buttons the code makes (named LevelButton_N, LeagueElement_N,
-// RacePlayer_N).
-const std::set<std::string> kMadeByCode = {"playerElement", "firstElement", "firstLevelButton",
-                                           "secondLevelButton"};
+// RacePlayer_N), and the daily reward's tiles, named after their day (Day_1 ... Day_7).
+const std::set<std::string> kMadeByCode = {"playerElement",     "firstElement",  "firstLevelButton",
+                                           "secondLevelButton", "rewardButtons", "racePlayers"};
+// A list's entries are collected as FIELD_N.
 bool MadeByCode(const std::string& field) {
-    return kMadeByCode.count(field) || field.rfind("racePlayers_", 0) == 0;
+    for (const std::string& made : kMadeByCode)
+        if (field == made || field.rfind(made + "_", 0) == 0) return true;
+    return false;
 }
 
 class SceneNamingTest : public GameSceneTest {};

@@ -220,26 +220,6 @@ TEST_F(PlayerDataTest, MistypedQuestCounterCountsFromZeroWithAWarning) {
     }
 }
 
-TEST_F(PlayerDataTest, SavesWriteAtOnceInBothDirections) {
-    PlayerPrefsManager* manager = Launch();
-    manager->SaveInt(250, UserData::prefs_coins);
-    EXPECT_EQ(Store().GetInt("coins", -1), 250);
-
-    // A race that was started and then finished and closed is not in progress after a relaunch.
-    UserData::isLevelRaceInProgress = true;
-    manager->SaveBool(true, UserData::prefs_isLevelRaceInProgress);
-    EXPECT_EQ(Store().GetInt("isLevelRaceInProgress", -1), 1);
-    UserData::isLevelRaceInProgress = false;
-    manager->SaveBool(false, UserData::prefs_isLevelRaceInProgress);
-    EXPECT_EQ(Store().GetInt("isLevelRaceInProgress", -1), 0);
-
-    manager->SaveBool(false, UserData::prefs_isSound);
-    Relaunch();
-    EXPECT_FALSE(UserData::isLevelRaceInProgress);
-    EXPECT_FALSE(UserData::isSound);
-    EXPECT_EQ(UserData::coins, 250);
-}
-
 TEST_F(PlayerDataTest, QuestCountersLiveInTheStoreAndSurviveRelaunches) {
     struct Counter {
         const char* key;

@@ -1,4 +1,4 @@
-#include "game/levelflow/CoinAnimation.h"
+#include "game/board/CoinAnimation.h"
 
 #include "engine/ProcessState.h"
 #include "engine/RectTransform.h"

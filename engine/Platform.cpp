@@ -73,6 +73,7 @@ bool DesktopPlatform::OpenURL(const std::string& url) {
 }
 
 int64_t DesktopPlatform::AvailableMemoryBytes() {
+    if (!kernelMemoryFigure) return availableMemory;
     std::ifstream in("/proc/meminfo");
     std::string key;
     int64_t kb = 0;

@@ -74,7 +74,7 @@ bool StartLevel(lotbreak::ScriptRunner& runner, std::ostringstream& runnerErrors
     return OpenBoard(runner, runnerErrors, n, error);
 }
 
-// Takes the boss offer, and waits until the board takes taps.
+// Takes the boss offer, closes an info screen, and waits until the board takes taps.
 bool OpenBoard(lotbreak::ScriptRunner& runner, std::ostringstream& runnerErrors, int n, std::string& error) {
     if (lotbreak::LevelSequenceManager::IsInBossSequence(n) && !lotbreak::Vehicle::canTakeInput) {
         if (engine::World::FindByName("OnClick_BossLevelPlay", false) ||
@@ -90,6 +90,13 @@ bool OpenBoard(lotbreak::ScriptRunner& runner, std::ostringstream& runnerErrors,
                       << ": the level scene has no boss offer; the board is opened directly\n";
             lotbreak::Vehicle::canTakeInput = true;
         }
+    }
+    // The level that first brings signals or pedestrians explains them first; the bot reads on.
+    if (engine::World::FindByName("OnClickCloseScreen", false) &&
+        runner.RunText("click OnClickCloseScreen\n", "bot", ".") != 0) {
+        error = "the info screen could not be closed: " + runnerErrors.str();
+        runnerErrors.str("");
+        return false;
     }
     for (int f = 0; f < kBossOfferFrames && !lotbreak::Vehicle::canTakeInput; ++f) engine::Engine::Step();
     if (!lotbreak::Vehicle::canTakeInput) {

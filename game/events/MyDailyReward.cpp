@@ -26,7 +26,7 @@ std::string MyDailyReward::LocalDate(int daysAhead) {
 }
 
 void MyDailyReward::Start() {
-    if (UserData::currentLevelIndex + 1 < firstTimeShowAtLevel) return;
+    if (UserData::LevelNumber() < firstTimeShowAtLevel) return;
     LoadPlayerProgress();
     CheckDailyReward();
 }

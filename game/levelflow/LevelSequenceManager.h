@@ -37,11 +37,11 @@ class LevelSequenceManager : public engine::Component {
     static bool IsInRateUsSequence(long long n);
     static bool IsInTrophyMultiplierSequence(long long n);
     static bool IsInShopFreePackSequence(long long n);
-    // Reads the level number (currentLevelIndex + 1) of the player record itself.
+    // Reads the level number (UserData::LevelNumber()) of the player record itself.
     static bool IsInDailyQuestSequence();
     static bool IsInLevelRacePanelSequence(long long n);
     // The level-complete interstitial rule for level number n; the gap applies to the zero-based
-    // index n - 1. Callers pass currentLevelIndex + 1.
+    // index n - 1. Callers pass UserData::LevelNumber().
     static bool IsInLevelCompleteAdSequence(long long n);
 
     // Remainder of truncating division where x mod 0 is x and a negative gap acts as its absolute value.

@@ -5,8 +5,8 @@
 
 namespace lotbreak {
 namespace {
-int LevelNumber() {
-    return UserData::currentLevelIndex + 1;
+long long LevelNumber() {
+    return UserData::LevelNumber();
 }
 }  // namespace
 

@@ -39,7 +39,7 @@ void Shop::Start() {
 }
 
 void Shop::CheckFreePack() {
-    const bool offered = LevelSequenceManager::IsInShopFreePackSequence(UserData::currentLevelIndex + 1);
+    const bool offered = LevelSequenceManager::IsInShopFreePackSequence(UserData::LevelNumber());
     if (offered) SetShopAlert(true);
     Show(freePack, offered);
 }

@@ -10,8 +10,8 @@
 
 namespace lotbreak {
 namespace {
-int LevelNumber() {
-    return UserData::currentLevelIndex + 1;
+long long LevelNumber() {
+    return UserData::LevelNumber();
 }
 
 const std::string& FeatureName(LockScreenType type) {
@@ -79,7 +79,7 @@ void UnlockManager::CheckHandAndAlertIcon() {
     CheckHandIcon(LevelNumber());
 }
 
-void UnlockManager::CheckHandIcon(int levelNumber) {
+void UnlockManager::CheckHandIcon(long long levelNumber) {
     const LockedScreen* found = nullptr;
     for (const LockedScreen& entry : lockedScreens)
         if (entry.unlockLevel == levelNumber) found = &entry;

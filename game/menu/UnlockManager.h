@@ -31,7 +31,7 @@ class UnlockManager : public engine::Component {
     void TurnOffLockedImage();
     void SetAlert(LockScreenType type, bool active);
     void CheckHandAndAlertIcon();
-    void CheckHandIcon(int levelNumber);
+    void CheckHandIcon(long long levelNumber);
     void CheckAlertIcon(int levelNumber);
     void TurnOffAllHandIcons();
 

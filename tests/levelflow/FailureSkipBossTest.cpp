@@ -152,6 +152,7 @@ TEST_F(LevelFlowTest, SkippedLevelPaysLikeAWonOne) {
             Run(1.0);  // the rewarded ad plays and closes
             EXPECT_EQ(Events("Reward_Skip_Level"), 1);
         } else {
+            Click("OnClickCloseScreen");  // level 15 first explains traffic signals
             for (const char* car : {"Car_1", "Car_2", "Car_3"}) Tap(car);
         }
         Run(6);

@@ -4,6 +4,7 @@
 
 #include "ServicesFixture.h"
 #include "game/levelflow/LevelSequenceManager.h"
+#include "game/menu/MemoryMonitor.h"
 #include "game/services/ReflectedField.h"
 #include "sdk/AppSettings.h"
 #include "sdk/FirebaseApp.h"
@@ -133,9 +134,9 @@ TEST_F(RemoteConfigTest, LevelValuesAreRangeCheckedAndMissingTargetsReported) {
                   c.expected != c.served);
     }
     EXPECT_FALSE(LevelSequenceManager::IsInBossSequence(11));
-    // No memory monitor in this scene: the value is reported, not silently lost.
-    EXPECT_TRUE(
-        LogHas("Remote value \"minimumAvailableRam\" not applied: MemoryMonitor.minimumAvailableRam"));
+    // The memory monitor's threshold, through a 32-bit integer into its float.
+    EXPECT_FLOAT_EQ(lotbreak::MemoryMonitor::minimumAvailableRam, 200.0f);
+    EXPECT_FALSE(LogHas("Remote value \"minimumAvailableRam\" not applied"));
     EXPECT_FALSE(LogHas("Remote value \"numOfCollisions_easy\" not applied"));
 }
 

@@ -297,6 +297,12 @@ void ScriptBindings::Install() {
                 if (error.empty()) error = "unknown path \"" + path + "\"";
                 return false;
             });
+    engine::ScriptHooks::RegisterScreenCover("ads", [] {
+        auto ad = AdDisplay::Current();
+        if (!ad) return std::string();
+        return "a full-screen " + AdFormatName(ad->format) + " ad (" + AdNetworkName(ad->network) +
+               ") is on screen; act on it with `ads close` or `ads click`";
+    });
     engine::ScriptHooks::RegisterResetHandler("sdk", [](bool fullReset) {
         if (!fullReset) StandIns::KeepOutsideWorldAfterReset();
     });

@@ -411,6 +411,11 @@ Status ScriptRunner::CmdTap(const ScriptLine& line) {
     engine::Component* collider = object->GetComponentByName("BoxCollider");
     if (!collider || !collider->enabled())
         return Error("tap " + name + ": the object has no enabled BoxCollider");
+    if (std::string cover = engine::ScriptHooks::ScreenCoveredBy(); !cover.empty())
+        return Error("tap " + name + ": " + cover);
+    engine::Vec2 point;
+    if (std::string blocker = InputTarget::TapBlocker(*object, point); !blocker.empty())
+        return Error("tap " + name + ": a finger cannot reach it: " + blocker);
     engine::Input::QueueObjectTap(object);
     return RunFrames(1);
 }
@@ -418,25 +423,40 @@ Status ScriptRunner::CmdTap(const ScriptLine& line) {
 Status ScriptRunner::CmdClick(const ScriptLine& line) {
     if (line.args.size() != 1) return Error("expected `click NAME`");
     const std::string& name = line.args[0].text;
-    engine::Button* chosen = engine::ObjectPath::IsPath(name) ? nullptr : InputTarget::FindButton(name);
+    std::vector<engine::Button*> candidates;
     if (engine::ObjectPath::IsPath(name)) {
         std::string missing;
         engine::GameObject* object = engine::ObjectPath::Find(name, missing);
         if (!object) return Error("click " + name + ": " + missing);
-        chosen = object->GetComponent<engine::Button>();
-        if (!chosen) return Error("click " + name + ": \"" + object->Path() + "\" has no Button");
-        if (!chosen->isActiveAndEnabled()) return Error("click " + name + ": the button is inactive");
-    } else if (!chosen) {
+        auto* button = object->GetComponent<engine::Button>();
+        if (!button) return Error("click " + name + ": \"" + object->Path() + "\" has no Button");
+        if (!button->isActiveAndEnabled()) return Error("click " + name + ": the button is inactive");
+        candidates.push_back(button);
+    } else {
+        candidates = InputTarget::Buttons(name);
+    }
+    if (candidates.empty())
         return Error(
             "click " + name + ": no active button named \"" + name + "\" or bound to a method " + name +
             (InputTarget::InactiveButtonNamed(name) ? " (a button of that name exists but is inactive)"
                                                     : ""));
-    }
-    if (!chosen->interactable)
-        return Error("click " + name + ": the button \"" + chosen->gameObject()->name +
+    if (std::string cover = engine::ScriptHooks::ScreenCoveredBy(); !cover.empty())
+        return Error("click " + name + ": " + cover);
+    // Of buttons that share the name, the one a finger can press (the HUD's home button under a
+    // screen that has its own); else the first one says why it cannot be pressed.
+    engine::Vec2 point;
+    for (engine::Button* button : candidates)
+        if (button->interactable && InputTarget::ClickBlocker(*button, point).empty()) {
+            // Delivered as the window delivers a touch, through the UI's hit test.
+            engine::Input::QueueTap(point);
+            return RunFrames(1);
+        }
+    engine::Button& first = *candidates.front();
+    if (!first.interactable)
+        return Error("click " + name + ": the button \"" + first.gameObject()->name +
                      "\" is not interactable");
-    engine::Input::QueueButtonPress(chosen);
-    return RunFrames(1);
+    return Error("click " + name + ": a finger cannot press \"" + first.gameObject()->name +
+                 "\": " + InputTarget::ClickBlocker(first, point));
 }
 
 Status ScriptRunner::CmdKey(const ScriptLine& line) {

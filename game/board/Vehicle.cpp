@@ -203,7 +203,7 @@ void Vehicle::PlayCoinSound() {
 
 void Vehicle::SpawnCoinSprite() {
     if (coinPrefab.empty()) return;
-    engine::GameObject* coin = engine::World::Instantiate(coinPrefab);
+    engine::GameObject* coin = engine::World::InstantiateNumbered(coinPrefab);
     if (!coin) return;
     coin->transform()->SetPositionAndRotation(transform()->position(), engine::Quat(1, 0, 0, 0));
     if (auto* force = coin->GetComponent<CoinForce>()) force->Move(transform()->forward() * -5.0f);

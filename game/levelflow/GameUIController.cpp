@@ -200,7 +200,7 @@ void GameUIController::PlayConfettiCopy() {
     auto* effect = confetti.get();
     if (!effect) return;
     engine::GameObject* copy =
-        engine::World::Instantiate(effect->gameObject(), effect->transform()->parent());
+        engine::World::InstantiateNumbered(effect->gameObject(), effect->transform()->parent());
     if (auto* burst = copy->GetComponent<engine::ParticleEffect>()) {
         burst->Play();
         engine::World::Destroy(copy, burst->duration);

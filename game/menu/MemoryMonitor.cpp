@@ -6,6 +6,7 @@
 #include "engine/Platform.h"
 #include "engine/ProcessState.h"
 #include "engine/Registry.h"
+#include "engine/ScriptMethods.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "game/services/FirebaseManager.h"
@@ -90,6 +91,10 @@ void MemoryMonitor::Reset() {
 }
 
 ENGINE_REGISTER_COMPONENT(MemoryMonitor);
+static const engine::ScriptMethods memoryMonitorMethods("MemoryMonitor", [](engine::ScriptMethods::Table& t) {
+    t.Add("NotifyAboutLowMemory", &MemoryMonitor::NotifyAboutLowMemory);
+    t.Add("OnClickQuit", &MemoryMonitor::OnClickQuit);
+});
 static engine::StaticReset memoryMonitorReset("MemoryMonitor", &MemoryMonitor::Reset);
 
 }  // namespace lotbreak

@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/ProcessState.h"
 #include "engine/Registry.h"
+#include "engine/ScriptMethods.h"
 #include "engine/World.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/Kestrova.h"
@@ -114,6 +115,11 @@ void GooglePlayReviewManager::Reset() {
 }
 
 ENGINE_REGISTER_COMPONENT(GooglePlayReviewManager);
+static const engine::ScriptMethods reviewManagerMethods(
+    "GooglePlayReviewManager", [](engine::ScriptMethods::Table& t) {
+        t.Add("loadData", &GooglePlayReviewManager::loadData);
+        t.Add("ShowRateUsDialog", &GooglePlayReviewManager::ShowRateUsDialog);
+    });
 static engine::StaticReset reviewManagerReset("GooglePlayReviewManager", &GooglePlayReviewManager::Reset);
 
 }  // namespace lotbreak

@@ -4,6 +4,7 @@
 #include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/ScriptMethods.h"
+#include "sdk/AdDisplay.h"
 
 namespace {
 // A list owner whose methods scripts call, and whose rows' buttons count their presses.
@@ -43,20 +44,44 @@ const engine::ScriptMethods rowListMethods("RowList", [](engine::ScriptMethods::
     t.AddStatic("Version", &RowList::Version);
 });
 
-// Two copies of a row template share their children's names; the second row keeps an inactive
-// stale label before its live one.
+// Rows copied from one template share their children's names; the second row keeps an inactive
+// stale label before its live one. A notice lies over the third row's button; a scroll view shows
+// only part of its content.
 constexpr const char* kList = R"([
-  {"name": "List", "components": [{"type": "RowList"}], "children": [
-    {"name": "Row_1", "children": [
-      {"name": "label", "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"text": "one"}}]},
-      {"name": "rowButton", "components": [{"type": "RectTransform"},
-        {"type": "Button", "fields": {"onClick": [{"target": {"ref": "/List"}, "method": "OnClickRow"}]}}]}]},
-    {"name": "Row_2", "children": [
-      {"name": "label", "active": false,
-       "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"text": "stale"}}]},
-      {"name": "box", "children": [
-        {"name": "label", "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"text": "two"}}]}]},
-      {"name": "rowButton", "active": false, "components": [{"type": "RectTransform"}, {"type": "Button"}]}]}]}])";
+  {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 20, 0]}, "components": [{"type": "Camera"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"},
+     {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}}],
+   "children": [
+    {"name": "List", "components": [{"type": "RectTransform"}, {"type": "RowList"}], "children": [
+      {"name": "Row_1", "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [0, 400]}}], "children": [
+        {"name": "label", "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"text": "one"}}]},
+        {"name": "rowButton", "components": [{"type": "RectTransform"}, {"type": "Image"},
+          {"type": "Button", "fields": {"onClick": [{"target": {"ref": "/Canvas/List"}, "method": "OnClickRow"}]}}]},
+        {"name": "caption", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [600, 300]}},
+          {"type": "Text", "fields": {"text": "over the button, takes no input"}}]}]},
+      {"name": "Row_2", "children": [
+        {"name": "label", "active": false,
+         "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"text": "stale"}}]},
+        {"name": "box", "children": [
+          {"name": "label", "components": [{"type": "RectTransform"}, {"type": "Text", "fields": {"text": "two"}}]}]},
+        {"name": "rowButton", "active": false, "components": [{"type": "RectTransform"}, {"type": "Button"}]}]},
+      {"name": "Row_3", "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [0, -400]}}], "children": [
+        {"name": "rowButton", "components": [{"type": "RectTransform"}, {"type": "Button"}]},
+        {"name": "okButton", "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [0, 100]}},
+          {"type": "Button"}]}]}]},
+    {"name": "notice", "components": [
+      {"type": "RectTransform", "fields": {"anchoredPosition": [0, -400], "sizeDelta": [600, 300]}}, {"type": "Image"}],
+     "children": [
+      {"name": "okButton", "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [0, 100]}},
+        {"type": "Button", "fields": {"onClick": [{"target": {"ref": "/Canvas/List"}, "method": "OnClickRow"}]}}]}]},
+    {"name": "scroller", "components": [
+      {"type": "RectTransform", "fields": {"anchoredPosition": [350, 0], "sizeDelta": [200, 200]}}, {"type": "ScrollRect"}],
+     "children": [
+      {"name": "farButton", "components": [
+        {"type": "RectTransform", "fields": {"anchoredPosition": [0, 300]}}, {"type": "Button"}]}]}]},
+  {"name": "freeCar", "transform": {"position": [-4, 0, 0]}, "components": [{"type": "BoxCollider"}]},
+  {"name": "coveredCar", "transform": {"position": [0, 0, -4]}, "components": [{"type": "BoxCollider"}]},
+  {"name": "farCar", "transform": {"position": [0, 0, -30]}, "components": [{"type": "BoxCollider"}]}])";
 
 class ScriptLanguageTest : public SimTest {
   protected:
@@ -71,7 +96,7 @@ TEST_F(ScriptLanguageTest, ObjectPathsReachChildrenThatCopiesShare) {
 scene List
 expect @Row_1/label.Text.text == "one"
 expect @Row_2/label.Text.text == "two"
-expect @List/Row_2/box/label.path == "List/Row_2/box/label"
+expect @List/Row_2/box/label.path == "Canvas/List/Row_2/box/label"
 expect @Row_2/label.exists == true
 expect @Row_2/nothing.exists == false
 expect @Row_3/label.exists == false
@@ -90,11 +115,46 @@ expect RowList.presses == 1
         {"click Row_1/label", "has no Button"},
         {"click Row_2/rowButton", "click Row_2/rowButton: the button is inactive"},
         {"tap Row_1/nothing", "tap Row_1/nothing: no object named \"nothing\" under \"Row_1\""},
+        {"tap Canvas/freeCar", "no object named \"freeCar\" under \"Canvas\""},
     };
     for (const auto& [line, message] : errors) {
         EXPECT_EQ(Run("reset\nscene List\n" + line + "\n"), 2) << line;
         EXPECT_NE(err().find(message), std::string::npos) << line << " gave: " << err();
     }
+}
+
+TEST_F(ScriptLanguageTest, InputGoesWhereAFingerWouldOrStops) {
+    // Of two okButtons, the notice's is the one a finger reaches.
+    EXPECT_EQ(Run("reset\nscene List\nclick Row_1/rowButton\ntap freeCar\nclick okButton\n"
+                  "expect RowList.presses == 2\n"),
+              0)
+        << err();
+    const std::vector<std::pair<std::string, std::string>> refused{
+        {"click Row_3/rowButton",
+         "click Row_3/rowButton: a finger cannot press \"rowButton\": covered by \"notice\" (Canvas/notice)"},
+        {"click Row_3/okButton", "covered by \"okButton\" (Canvas/notice/okButton)"},
+        {"click farButton",
+         "a finger cannot press \"farButton\": it is scrolled out of view of \"scroller\""},
+        {"tap coveredCar", "tap coveredCar: a finger cannot reach it: covered by \"notice\" (Canvas/notice)"},
+        {"tap farCar", "tap farCar: a finger cannot reach it: it is off the screen at (540, -2040)"},
+    };
+    for (const auto& [line, message] : refused) {
+        EXPECT_EQ(Run("reset\nscene List\n" + line + "\n"), 2) << line;
+        EXPECT_NE(err().find(message), std::string::npos) << line << " gave: " << err();
+    }
+}
+
+TEST_F(ScriptLanguageTest, InputUnderAFullScreenAdIsRefusedNamingTheAd) {
+    ASSERT_EQ(Run("reset\nscene List\n"), 0) << err();
+    sdk::AdDisplay::Present(sdk::AdNetwork::Max, sdk::AdFormat::Rewarded, true, {});
+    for (const std::string line : {"click Row_1/rowButton", "tap freeCar"}) {
+        EXPECT_EQ(Run(line + "\n"), 2) << line;
+        EXPECT_NE(
+            err().find(line + ": a full-screen rewarded ad (MAX) is on screen; act on it with `ads close`"),
+            std::string::npos)
+            << err();
+    }
+    EXPECT_EQ(Run("ads close\nwait 0.2\nclick Row_1/rowButton\nexpect RowList.presses == 1\n"), 0) << err();
 }
 
 TEST_F(ScriptLanguageTest, CallRunsRegisteredMethodsAndPrintsWhatTheyReturn) {

@@ -1,5 +1,7 @@
 #include "engine/ScriptMethods.h"
 
+#include <cstdint>
+
 namespace engine {
 namespace {
 std::map<std::string, std::map<std::string, ScriptMethods::Method>>& Classes() {
@@ -10,6 +12,9 @@ std::map<std::string, std::map<std::string, ScriptMethods::Method>>& Classes() {
 bool Fits(ScriptMethods::ArgType type, const nlohmann::json& value) {
     switch (type) {
         case ScriptMethods::ArgType::Int:
+            return value.is_number_integer() && value.get<int64_t>() >= INT32_MIN &&
+                   value.get<int64_t>() <= INT32_MAX;
+        case ScriptMethods::ArgType::Long:
             return value.is_number_integer();
         case ScriptMethods::ArgType::Float:
             return value.is_number();
@@ -54,6 +59,8 @@ std::vector<std::string> ScriptMethods::MethodNames(const std::string& cls) {
 const char* ScriptMethods::TypeName(ArgType type) {
     switch (type) {
         case ArgType::Int:
+            return "a 32-bit integer";
+        case ArgType::Long:
             return "an integer";
         case ArgType::Float:
             return "a number";

@@ -22,7 +22,7 @@ namespace engine {
 class ScriptMethods {
   public:
     using Json = nlohmann::json;
-    enum class ArgType { Int, Float, Bool, String };
+    enum class ArgType { Int, Long, Float, Bool, String };  // Int: 32 bits, Long: 64
     struct Method {
         std::vector<ArgType> params;
         // Arguments already checked against `params`. False with `error` set when the call cannot be

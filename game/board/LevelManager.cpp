@@ -6,6 +6,7 @@
 #include "engine/Registry.h"
 #include "engine/SceneBuilder.h"
 #include "engine/SceneManager.h"
+#include "engine/ScriptMethods.h"
 #include "engine/SettingsStore.h"
 #include "engine/Transform.h"
 #include "game/board/AllLevels.h"
@@ -141,5 +142,9 @@ void LevelManager::StaticReset() {
 
 ENGINE_REGISTER_COMPONENT(LevelManager);
 static engine::StaticReset levelManagerReset("LevelManager", &LevelManager::StaticReset);
+// No caller in the game; a control (or a script) may start the board at a level.
+static const engine::ScriptMethods levelManagerMethods("LevelManager", [](engine::ScriptMethods::Table& t) {
+    t.Add("StartLevelAtIndex", &LevelManager::StartLevelAtIndex);
+});
 
 }  // namespace lotbreak

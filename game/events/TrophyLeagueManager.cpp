@@ -10,6 +10,7 @@
 #include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/SceneManager.h"
+#include "engine/ScriptMethods.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
 #include "engine/VerticalLayout.h"
@@ -346,5 +347,10 @@ void TrophyLeagueManager::Reset() {
 
 ENGINE_REGISTER_COMPONENT(TrophyLeagueManager);
 static engine::StaticReset trophyLeagueManagerReset("TrophyLeagueManager", &TrophyLeagueManager::Reset);
+// No caller in the game; scripts set the league clock with it.
+static const engine::ScriptMethods trophyLeagueManagerMethods(
+    "TrophyLeagueManager", [](engine::ScriptMethods::Table& t) {
+        t.Add("SetTotalTimeInSeconds", &TrophyLeagueManager::SetTotalTimeInSeconds);
+    });
 
 }  // namespace lotbreak

@@ -11,7 +11,7 @@ namespace lotbreak {
 
 void InfoScreensManager::Start() {
     // The normal level number, also while a challenge level is played.
-    const int level = UserData::currentLevelIndex + 1;
+    const long long level = UserData::LevelNumber();
     for (const InfoScreen& entry : infoScreens) {
         if (entry.levelNumber != level) continue;
         SetBoardMoving(false);

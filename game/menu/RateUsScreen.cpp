@@ -20,7 +20,7 @@ void Show(const engine::Ref<engine::GameObject>& object, bool active) {
 }  // namespace
 
 void RateUsScreen::Start() {
-    Show(rateUsScreen, LevelSequenceManager::IsInRateUsSequence(UserData::currentLevelIndex + 1));
+    Show(rateUsScreen, LevelSequenceManager::IsInRateUsSequence(UserData::LevelNumber()));
 }
 
 void RateUsScreen::OnClickStar(int starIndex) {

@@ -156,7 +156,7 @@ const std::vector<RemoteKey>& RemoteKeys() {
         Long(
             "UserReviewLevelNo", [] { return int64_t{5}; },
             [](int64_t v) {
-                if (Facade()) Facade()->UserReviewLevelNo = static_cast<int32_t>(v);
+                if (Facade()) Facade()->UserReviewLevelNo = LevelValue("UserReviewLevelNo", v);
             }),
         FacadeBool("SDKisBannerAdmob", &Kestrova::isBannerAdmob, false),
         FacadeBool("SDKisOpenAdsAdmob", &Kestrova::isOpenAdsAdmob, false),

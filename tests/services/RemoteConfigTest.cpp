@@ -121,6 +121,7 @@ TEST_F(RemoteConfigTest, LevelValuesAreRangeCheckedAndMissingTargetsReported) {
         {"giftLevelGap", -12, [] { return LevelSequenceManager::giftLevelGap; }, 0},
         {"firstAdShowAtLevel", 9, [] { return LevelSequenceManager::firstAdShowAtLevel; }, 9},
         {"easyCollisionLevelLimit", 2147483648LL, vehicleLimit, 1'000'000'000},
+        {"UserReviewLevelNo", 4294967301LL, [] { return K().UserReviewLevelNo; }, 1'000'000'000},
     };
     for (const Case& c : cases) Steer().remoteValues[c.key] = c.served;
     Steer().remoteValues["minimumAvailableRam"] = 200;

@@ -41,6 +41,10 @@ const std::set<std::string> kOwnTypes = {"MainMenu",
                                          "TrophyLevelComplete",
                                          "TrophyLeagueStart",
                                          "GiftScreen",
+                                         "UnlockManager",
+                                         "LockedImage",
+                                         "ChallengeModeButtonsManager",
+                                         "ChallengeModeButton",
                                          "Shop",
                                          "SpinWheel",
                                          "MyDailyReward",
@@ -80,8 +84,10 @@ TEST_F(SceneNamingTest, EveryReferencedObjectIsNamedAfterAFieldThatRefersToIt) {
                 if (!kOwnTypes.count(c->TypeName())) continue;
                 RefCollector refs;
                 c->Fields(refs);
+                // A field that points at its own object (LockedImage.obj by default) names nothing.
                 for (const auto& [field, target] : refs.refs)
-                    if (!MadeByCode(field)) namesOf[target].insert(c->TypeName() + "." + field);
+                    if (!MadeByCode(field) && target != g)
+                        namesOf[target].insert(c->TypeName() + "." + field);
             }
         }
         ASSERT_FALSE(namesOf.empty());

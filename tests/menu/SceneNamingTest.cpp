@@ -48,15 +48,21 @@ const std::set<std::string> kOwnTypes = {"MainMenu",
                                          "Shop",
                                          "SpinWheel",
                                          "MyDailyReward",
+                                         "DailyQuestManager",
+                                         "QuestObject",
+                                         "CustomDailyQuest",
+                                         "CustomDailyQuestButton",
                                          "TrophyMultiplier",
                                          "LevelRaceProgress",
                                          "RacePlayer",
                                          "LevelRaceButtons",
                                          "RaceButton"};
 // Fields that point at the rows and buttons the code makes (named LevelButton_N, LeagueElement_N,
-// RacePlayer_N), and the daily reward's tiles, named after their day (Day_1 ... Day_7).
+// RacePlayer_N), the daily reward's tiles, named after their day (Day_1 ... Day_7), and what the
+// quest code sets (a quest row's manager, the chest a star flies to).
 const std::set<std::string> kMadeByCode = {"playerElement",     "firstElement",  "firstLevelButton",
-                                           "secondLevelButton", "rewardButtons", "racePlayers"};
+                                           "secondLevelButton", "rewardButtons", "dailyQuestManager",
+                                           "currentGiftIcon",   "racePlayers"};
 // A list's entries are collected as FIELD_N.
 bool MadeByCode(const std::string& field) {
     for (const std::string& made : kMadeByCode)

@@ -71,6 +71,7 @@ bool DesktopApp::Setup(std::string& error) {
             "content/ above it); name one with --content DIR";
         return false;
     }
+    engine::Log::Info("Content from " + engine::Content::Root());
     if (!OpenStore(error)) return false;
     engine::Platform::Set(&platform_);
     // A scripted or screenshot run is steered and must not end because the machine is busy.

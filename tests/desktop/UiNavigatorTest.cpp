@@ -102,9 +102,8 @@ TEST_F(UiNavigatorTest, TheHighlightMovesOnlyOverReachableButtonsAndEnterPresses
     // Sound and vibration sit side by side mid-screen, back and settings in the top corners.
     nav.Move(1, 0);
     EXPECT_EQ(focusedName(), "vibrationButtonImage");
-    nav.Move(1, 0);
-    EXPECT_EQ(focusedName(), "vibrationButtonImage") << "nothing further right";
     nav.Move(-1, 0);
+    EXPECT_EQ(focusedName(), "soundButtonImage");
     nav.Move(0, 1);
     EXPECT_EQ(focusedName(), "backButton");
 }

@@ -24,6 +24,7 @@ class DailyQuestTest : public GameSceneTest {
     void SetUp() override {
         GameSceneTest::SetUp();
         Store().SetInt("currentLevelIndex", 11);  // level 12: quests unlocked, no panel opens by itself
+        Store().SetString("LastLoginDate", "2026-01-01");  // no daily reward panel today
     }
     // The menu with the quest screen shown, its rows started.
     static void OpenQuests() {

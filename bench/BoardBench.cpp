@@ -9,7 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/ProcessState.h"
-#include "engine/SceneLoader.h"
+#include "engine/SceneBuilder.h"
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
 #include "engine/Transform.h"
@@ -115,7 +115,7 @@ static void BM_PlaceLevel40Cars(benchmark::State& state) {
     std::string file, error;
     const engine::Json* level = catalogue->Template(2, file, error);
     for (auto _ : state) {
-        auto result = engine::SceneLoader::BuildOne(*level, nullptr, file, "");
+        auto result = engine::SceneBuilder::BuildOne(*level, nullptr, file, "");
         engine::World::RunStarts();
         state.PauseTiming();
         engine::World::Destroy(result.roots.front());

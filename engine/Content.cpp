@@ -41,27 +41,72 @@ bool Content::ReadText(const std::string& path, std::string& out, std::string& e
     return true;
 }
 
-bool Content::ReadJson(const std::string& path, nlohmann::json& out, std::string& error) {
-    std::string text;
-    if (!ReadText(path, text, error)) return false;
+namespace {
+// Line and column of a byte offset, as editors count them.
+std::string LineAndColumn(const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(col);
+}
+
+// Offset of the first bracket that opens a level deeper than `limit`, or npos. Strings are skipped, so
+// brackets inside them do not count.
+size_t TooDeepAt(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+}  // namespace
+
+bool Content::ParseJson(const std::string& text, const std::string& source, nlohmann::json& out,
+                        std::string& error) {
+    // Everything that walks a document (copies, loaders, object trees) recurses; a bound on nesting
+    // keeps a hostile file from overflowing the stack.
+    const size_t deep = TooDeepAt(text, kMaxJsonDepth);
+    if (deep != std::string::npos) {
+        error = source + ":" + LineAndColumn(text, deep) + ": nested deeper than " +
+                std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    }
     try {
         out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        // Report the line and column rather than the byte offset.
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
-        error = path + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON (" +
-                e.what() + ")";
+        error = source + ":" + LineAndColumn(text, e.byte) + ": malformed JSON (" + e.what() + ")";
+        return false;
+    } catch (const nlohmann::json::exception& e) {
+        // e.g. a number beyond the range of a double
+        error = source + ": unreadable JSON (" + e.what() + ")";
         return false;
     }
     return true;
+}
+
+bool Content::ReadJson(const std::string& path, nlohmann::json& out, std::string& error) {
+    std::string text;
+    if (!ReadText(path, text, error)) return false;
+    return ParseJson(text, path, out, error);
 }
 
 namespace {

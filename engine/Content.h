@@ -12,6 +12,12 @@ class Content {
     static std::string PathOf(const std::string& relative);
     // Reads and parses a JSON file; on failure `error` names the file and what went wrong.
     static bool ReadJson(const std::string& path, nlohmann::json& out, std::string& error);
+    // Parses JSON text from `source` (a path, or a name for the message). Never throws: malformed text,
+    // a number out of range or nesting deeper than kMaxJsonDepth is an error naming source, line and
+    // column.
+    static bool ParseJson(const std::string& text, const std::string& source, nlohmann::json& out,
+                          std::string& error);
+    static constexpr int kMaxJsonDepth = 100;
     static bool ReadText(const std::string& path, std::string& out, std::string& error);
     // Like ReadJson, but keeps the parsed document while the file's text stays the same (scene files
     // are read for every level attempt). The pointer is valid until the next call for that path.

@@ -46,7 +46,15 @@ void HitTest(GameObject* g, const Vec2& p, GameObject*& top) {
 }
 
 bool DeliverUiTap(const Vec2& screen) {
-    Vec2 p = Canvas::ScreenToReference(screen);
+    GameObject* top = Input::UiHitAt(screen);
+    if (!top) return false;
+    if (Button* b = Input::ButtonTaking(top); b && b->interactable) b->Press();
+    return true;
+}
+}  // namespace
+
+GameObject* Input::UiHitAt(const Vec2& screenPoint) {
+    Vec2 p = Canvas::ScreenToReference(screenPoint);
     std::vector<std::pair<int, GameObject*>> canvases;
     for (GameObject* g : World::Objects())
         if (auto* c = g->GetComponent<Canvas>(); c && g->activeInHierarchy() && !g->transform()->parent())
@@ -54,16 +62,15 @@ bool DeliverUiTap(const Vec2& screen) {
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     GameObject* top = nullptr;
     for (auto& [order, g] : canvases) HitTest(g, p, top);
-    if (!top) return false;
-    // A press goes to the nearest button at or above the element hit.
-    for (Transform* t = top->transform(); t; t = t->parent())
-        if (auto* b = t->gameObject()->GetComponent<Button>(); b && b->enabled()) {
-            if (b->interactable) b->Press();
-            return true;
-        }
-    return true;
+    return top;
 }
-}  // namespace
+
+Button* Input::ButtonTaking(GameObject* hit) {
+    // A press goes to the nearest button at or above the element hit.
+    for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
+        if (auto* b = t->gameObject()->GetComponent<Button>(); b && b->enabled()) return b;
+    return nullptr;
+}
 
 void Input::QueueTap(const Vec2& screenPoint) {
     I().taps.push_back(screenPoint);

@@ -21,6 +21,11 @@ class Input {
     static void QueueKeyDown(const std::string& key);
 
     static bool GetKeyDown(const std::string& key);
+    // The UI's hit test, as a tap at the point meets it: the topmost element that takes input
+    // (a raycast-target image or text, or a button), canvases in sorting order; null when none.
+    static GameObject* UiHitAt(const Vec2& screenPoint);
+    // The button that a tap on `hit` presses: the nearest enabled one at or above it; null if none.
+    static Button* ButtonTaking(GameObject* hit);
     // Whether the last delivered screen tap was taken by the UI.
     static bool lastTapHitUI();
 

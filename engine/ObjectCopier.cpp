@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/JsonFields.h"
 #include "engine/Log.h"
-#include "engine/SceneLoader.h"
+#include "engine/SceneBuilder.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -73,12 +73,12 @@ GameObject* ObjectCopier::Copy(GameObject* original, Transform* parent, const Ve
 
 GameObject* ObjectCopier::FromPrefab(const std::string& name, Transform* parent) {
     std::string error;
-    const Json* prefab = SceneLoader::Prefab(name, error);
+    const Json* prefab = SceneBuilder::Prefab(name, error);
     if (!prefab) {
         Log::Error("Instantiate: " + error);
         return nullptr;
     }
-    auto result = SceneLoader::BuildOne(*prefab, parent, "prefabs/" + name + ".json", "");
+    auto result = SceneBuilder::BuildOne(*prefab, parent, "prefabs/" + name + ".json", "");
     for (auto& e : result.errors) Log::Error(e);
     if (result.roots.empty()) return nullptr;
     return result.roots.front();

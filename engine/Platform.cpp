@@ -3,8 +3,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/Log.h"
 
@@ -61,10 +63,17 @@ bool DesktopPlatform::OpenURL(const std::string& url) {
     char prog[] = "xdg-open";
     char* argv[] = {prog, u.data(), nullptr};
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+    // Reaped on a thread of its own so no finished opener lingers as a zombie; it touches nothing else.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 
 int64_t DesktopPlatform::AvailableMemoryBytes() {
+    if (!kernelMemoryFigure) return availableMemory;
     std::ifstream in("/proc/meminfo");
     std::string key;
     int64_t kb = 0;

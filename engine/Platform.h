@@ -73,6 +73,8 @@ class ScriptablePlatform : public Platform {
 class DesktopPlatform : public ScriptablePlatform {
   public:
     bool quitRequested = false;
+    // Off: the available-memory figure is the scripted one (`memory MB`), not the kernel's.
+    bool kernelMemoryFigure = true;
     void Quit() override { quitRequested = true; }
     bool OpenURL(const std::string& url) override;
     int64_t AvailableMemoryBytes() override;

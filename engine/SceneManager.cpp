@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/ProcessState.h"
-#include "engine/SceneLoader.h"
+#include "engine/SceneBuilder.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
@@ -87,7 +87,7 @@ void SceneManager::ProcessPending() {
     World::SetActiveScene(s.nextSceneId++);
     s.active = p.name;
     s.loads++;
-    auto result = SceneLoader::LoadSceneFile(p.name);
+    auto result = SceneBuilder::LoadSceneFile(p.name);
     s.errors = result.errors;
     for (auto& e : result.errors) Log::Error(e);
     if (p.async) {

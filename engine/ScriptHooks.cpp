@@ -8,6 +8,7 @@ struct Hooks {
     std::map<std::string, ScriptHooks::Command> commands;
     std::map<std::string, ScriptHooks::PathReader> paths;
     std::vector<std::pair<std::string, std::function<void(bool)>>> resets;
+    std::map<std::string, ScriptHooks::ScreenCover> covers;
 };
 Hooks& H() {
     static Hooks h;
@@ -31,6 +32,16 @@ void ScriptHooks::RegisterPath(const std::string& root, PathReader reader) {
 const ScriptHooks::PathReader* ScriptHooks::FindPath(const std::string& root) {
     auto it = H().paths.find(root);
     return it == H().paths.end() ? nullptr : &it->second;
+}
+
+void ScriptHooks::RegisterScreenCover(const std::string& name, ScreenCover cover) {
+    H().covers[name] = std::move(cover);
+}
+
+std::string ScriptHooks::ScreenCoveredBy() {
+    for (auto& [name, cover] : H().covers)
+        if (std::string what = cover(); !what.empty()) return what;
+    return "";
 }
 
 void ScriptHooks::RegisterResetHandler(const std::string& name, std::function<void(bool)> fn) {

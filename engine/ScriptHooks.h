@@ -24,6 +24,11 @@ class ScriptHooks {
     static const PathReader* FindPath(const std::string& root);
     // Runs on `reset` (after the process state reset) and on `restart`, for providers that keep state
     // across a relaunch differently from a fresh start.
+    // Something on screen that takes every tap before the game sees it (a full-screen ad): answers
+    // a description of it, or "" when it is not there. The runner refuses `tap` and `click` then.
+    using ScreenCover = std::function<std::string()>;
+    static void RegisterScreenCover(const std::string& name, ScreenCover cover);
+    static std::string ScreenCoveredBy();
     static void RegisterResetHandler(const std::string& name, std::function<void(bool fullReset)> fn);
     static void RunResetHandlers(bool fullReset);
 };

@@ -16,6 +16,9 @@ namespace engine {
 namespace {
 
 constexpr const char* kMemory = ":memory:";
+// Marks a database as one of our stores ("LTBR"), so a foreign SQLite file given as the save is
+// recognised and left alone.
+constexpr int kApplicationId = 0x4C544252;
 constexpr int kBusyTimeoutMs = 1000;
 
 // STRICT with an ANY column keeps each value's storage class exactly as written, which is the type.
@@ -47,6 +50,7 @@ bool MeansBadFile(int rc) {
         case SQLITE_PERM:
         case SQLITE_IOERR:
         case SQLITE_INTERRUPT:
+        case SQLITE_CANTOPEN:  // no descriptor left, no access: the file may be perfectly sound
             return false;
         default:
             return true;
@@ -232,7 +236,7 @@ SettingsStore::OpenResult SettingsStore::TryOpen(const std::string& path, bool c
     int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         error = Describe(db_, rc);
-        return rc == SQLITE_CANTOPEN ? OpenResult::Unusable : OpenResult::Failed;
+        return OpenResult::Failed;
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -270,6 +274,8 @@ SettingsStore::OpenResult SettingsStore::Prepare(std::string& error) {
         return OpenResult::Unusable;
     }
 
+    if (!IsOurs(error)) return OpenResult::Failed;
+
     // A database with a foreign "prefs" table at our path is as unusable as a damaged one.
     rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", -1,
                             &stmt, nullptr);
@@ -299,6 +305,9 @@ SettingsStore::OpenResult SettingsStore::Prepare(std::string& error) {
         sqlite3_free(msg);
         return MeansBadFile(rc) ? OpenResult::Unusable : OpenResult::Failed;
     }
+    if (QueryInt("PRAGMA application_id") != kApplicationId &&
+        !Exec("PRAGMA application_id=" + std::to_string(kApplicationId), error))
+        return OpenResult::Failed;
 
     struct Statement {
         sqlite3_stmt** slot;
@@ -319,6 +328,28 @@ SettingsStore::OpenResult SettingsStore::Prepare(std::string& error) {
         if (rc != SQLITE_OK) return fail(rc);
     }
     return OpenResult::Ok;
+}
+
+int SettingsStore::QueryInt(const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    int value = -1;
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        value = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+// Ours: marked with our application id, or unmarked and holding nothing but (at most) the prefs
+// table, as stores made before the mark and brand-new files do. Anything else belongs to someone else.
+bool SettingsStore::IsOurs(std::string& error) {
+    const int id = QueryInt("PRAGMA application_id");
+    if (id == kApplicationId) return true;
+    if (id == 0 &&
+        QueryInt("SELECT count(*) FROM sqlite_schema WHERE name <> 'prefs' AND name NOT LIKE 'sqlite_%'") ==
+            0)
+        return true;
+    error = "not a Lotbreak store (another program's database), left as it is";
+    return false;
 }
 
 void SettingsStore::Close() {

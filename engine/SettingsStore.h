@@ -55,6 +55,8 @@ class SettingsStore {
     void OpenMemory();
     OpenResult TryOpen(const std::string& path, bool create, std::string& error);
     OpenResult Prepare(std::string& error);
+    bool IsOurs(std::string& error);
+    int QueryInt(const char* sql);
     bool CreateFresh(const std::string& path, std::string& error);
     void Close();
     bool Exec(const std::string& sql, std::string& error);

@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "engine/Log.h"
@@ -28,6 +29,7 @@ struct State {
     int activeScene = 1;
     uint64_t order = 0;
     bool needsCompaction = false;
+    std::map<std::string, int> copiesMade;  // by template name, since the scene loaded
 };
 
 State& S() {
@@ -165,6 +167,22 @@ GameObject* World::Instantiate(GameObject* original, const Vec3& position, const
 
 GameObject* World::Instantiate(const PrefabRef& prefab, Transform* parent) {
     return ObjectCopier::FromPrefab(prefab.name, parent);
+}
+
+GameObject* World::InstantiateNumbered(GameObject* original, Transform* parent) {
+    return Numbered(Instantiate(original, parent));
+}
+
+GameObject* World::InstantiateNumbered(const PrefabRef& prefab, Transform* parent) {
+    return Numbered(Instantiate(prefab, parent));
+}
+
+GameObject* World::Numbered(GameObject* copy) {
+    if (!copy) return nullptr;
+    const int number = ++S().copiesMade[copy->name];
+    copy->name.push_back('_');
+    copy->name.append(std::to_string(number));
+    return copy;
 }
 
 void World::Destroy(Object* target, double delay) {
@@ -343,6 +361,7 @@ void World::DestroySceneObjects() {
         if (!g->isDestroyed() && !g->kept_ && !g->transform()->parent()) roots.push_back(g);
     for (GameObject* g : roots) W::DestroyObjectNow(g);
     W::Compact();
+    s.copiesMade.clear();
 }
 
 void World::DestroyEverything() {
@@ -358,6 +377,7 @@ void World::DestroyEverything() {
     s.batch.clear();
     s.batchDepth = 0;
     s.activeScene = 1;
+    s.copiesMade.clear();
 }
 
 int World::activeScene() {

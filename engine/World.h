@@ -19,6 +19,11 @@ class World {
     // Makes an object from a prefab of the content folder; null (and an error line) when it is missing.
     static GameObject* Instantiate(const PrefabRef& prefab, Transform* parent = nullptr);
 
+    // A copy named after its template with "_" and its 1-based number among the copies of that
+    // template made since the scene loaded ("Coin_1", "Coin_2", ...), so scripts can tell copies apart.
+    static GameObject* InstantiateNumbered(GameObject* original, Transform* parent = nullptr);
+    static GameObject* InstantiateNumbered(const PrefabRef& prefab, Transform* parent = nullptr);
+
     // Marks an object (with its children) or a component for removal at the end of the frame,
     // or after `delay` seconds of game time.
     static void Destroy(Object* target, double delay = 0);
@@ -65,6 +70,9 @@ class World {
     static void Deactivate(GameObject* object);
     static void EnableComponent(Component* c);
     static void DisableComponent(Component* c);
+
+  private:
+    static GameObject* Numbered(GameObject* copy);
 };
 
 }  // namespace engine

@@ -24,16 +24,17 @@ State& S() {
 
 std::map<std::string, std::string> ReadFile(const std::string& path) {
     std::map<std::string, std::string> values;
-    std::ifstream in(path);
-    if (!in) {
+    std::string text, error;
+    if (!engine::Content::ReadText(path, text, error)) {
         engine::Log::Error("App settings: cannot open " + path +
                            "; outside services run without ids and keys");
         return values;
     }
-    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        engine::Log::Error("App settings: " + path +
-                           " is not a JSON object; outside services run without ids and keys");
+    nlohmann::json parsed;
+    if (!engine::Content::ParseJson(text, path, parsed, error) || !parsed.is_object()) {
+        engine::Log::Error("App settings: " + path + " is not a JSON object" +
+                           (error.empty() ? "" : " (" + error + ")") +
+                           "; outside services run without ids and keys");
         return values;
     }
     for (auto& [key, value] : parsed.items()) {

@@ -13,6 +13,8 @@ namespace {
 struct State {
     bool downloaded = false;
     int restarts = 0;
+    int checks = 0;
+    int starts = 0;
 };
 State& S() {
     static State state;
@@ -37,6 +39,7 @@ const std::array<std::pair<AppUpdate::ErrorCode, const char*>, 7> kNames{{
 }  // namespace
 
 void AppUpdate::GetAppUpdateInfo(std::function<void(const std::optional<Info>&, ErrorCode)> done) {
+    S().checks++;
     const Steering& steering = Steering::Current();
     const ErrorCode error = steering.updateInfoError;
     Info info;
@@ -54,6 +57,7 @@ void AppUpdate::GetAppUpdateInfo(std::function<void(const std::optional<Info>&, 
 }
 
 std::shared_ptr<const AppUpdate::Request> AppUpdate::StartUpdate(const Info& info, const Options&) {
+    S().starts++;
     auto request = std::make_shared<Request>();
     const bool available = info.availability == Availability::UpdateAvailable;
     const double delay = available ? Steering::Current().updateDownloadDuration : 0.0;
@@ -89,6 +93,12 @@ void AppUpdate::SetRestartHandler(std::function<void()> handler) {
 }
 int AppUpdate::Restarts() {
     return S().restarts;
+}
+int AppUpdate::UpdateChecks() {
+    return S().checks;
+}
+int AppUpdate::UpdatesStarted() {
+    return S().starts;
 }
 bool AppUpdate::UpdateDownloaded() {
     return S().downloaded;

@@ -46,7 +46,11 @@ class AppUpdate {
 
     // What a restart does (front ends may relaunch); default: a log line. Wiring, kept across resets.
     static void SetRestartHandler(std::function<void()> handler);
+    // Completions that installed the update (the app restarted).
     static int Restarts();
+    // Requests for update information, and update starts, for tests.
+    static int UpdateChecks();
+    static int UpdatesStarted();
     static bool UpdateDownloaded();
 
     static std::string ErrorName(ErrorCode error);  // "NoError", "ErrorUnknown"...

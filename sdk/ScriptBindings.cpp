@@ -9,9 +9,11 @@
 #include "engine/ScriptHooks.h"
 #include "sdk/AdDisplay.h"
 #include "sdk/AdRequestLog.h"
+#include "sdk/AppUpdate.h"
 #include "sdk/FirebaseAnalytics.h"
 #include "sdk/StandIns.h"
 #include "sdk/Steering.h"
+#include "sdk/StoreReview.h"
 
 namespace sdk {
 namespace {
@@ -157,6 +159,58 @@ Result RemoteCommand(const std::vector<std::string>& w, std::string& error) {
     return Result::Done;
 }
 
+// `ok`, or `error CODE` with CODE one of the service's error names other than NoError.
+template <class Code>
+bool StoreOutcome(const std::vector<std::string>& w, size_t at,
+                  std::optional<Code> (*fromName)(const std::string&), Code noError, Code& out,
+                  std::string& error) {
+    if (w.size() == at + 1 && w[at] == "ok") {
+        out = noError;
+        return true;
+    }
+    if (w.size() != at + 2 || w[at] != "error") return false;
+    auto code = fromName(w[at + 1]);
+    if (!code || *code == noError) {
+        error = "store " + w[1] + ": unknown error code \"" + w[at + 1] + "\"";
+        return false;
+    }
+    out = *code;
+    return true;
+}
+
+Result StoreCommand(const std::vector<std::string>& w, std::string& error) {
+    Steering& st = Steering::Current();
+    const std::string usage =
+        "expected `store reviewrequest|review ok|error CODE`, `store update ok|none|error CODE` or "
+        "`store complete ok|error CODE`";
+    const std::string what = w.size() > 1 ? w[1] : "";
+    bool done = false;
+    if (what == "reviewrequest" || what == "review") {
+        auto& target = what == "review" ? st.reviewLaunchError : st.reviewRequestError;
+        done =
+            StoreOutcome(w, 2, &StoreReview::ErrorFromName, StoreReview::ErrorCode::NoError, target, error);
+    } else if (what == "update" && w.size() == 3 && (w[2] == "ok" || w[2] == "none")) {
+        st.updateInfoError = AppUpdate::ErrorCode::NoError;
+        st.updateAvailable = w[2] == "ok";
+        done = true;
+    } else if (what == "update") {
+        done = StoreOutcome(w, 2, &AppUpdate::ErrorFromName, AppUpdate::ErrorCode::NoError,
+                            st.updateInfoError, error);
+    } else if (what == "complete") {
+        done = StoreOutcome(w, 2, &AppUpdate::ErrorFromName, AppUpdate::ErrorCode::NoError,
+                            st.updateCompleteError, error);
+    }
+    if (done) return Result::Done;
+    return Fail(error, error.empty() ? usage : error);
+}
+
+nlohmann::json StoreJson() {
+    return {{"sheetsShown", StoreReview::SheetsShown()},
+            {"updateChecks", AppUpdate::UpdateChecks()},
+            {"updatesStarted", AppUpdate::UpdatesStarted()},
+            {"updatesCompleted", AppUpdate::Restarts()}};
+}
+
 nlohmann::json Names(const std::vector<std::string>& names) {
     return nlohmann::json(names);
 }
@@ -243,6 +297,12 @@ void ScriptBindings::Install() {
                 if (error.empty()) error = "unknown path \"" + path + "\"";
                 return false;
             });
+    engine::ScriptHooks::RegisterScreenCover("ads", [] {
+        auto ad = AdDisplay::Current();
+        if (!ad) return std::string();
+        return "a full-screen " + AdFormatName(ad->format) + " ad (" + AdNetworkName(ad->network) +
+               ") is on screen; act on it with `ads close` or `ads click`";
+    });
     engine::ScriptHooks::RegisterResetHandler("sdk", [](bool fullReset) {
         if (!fullReset) StandIns::KeepOutsideWorldAfterReset();
     });
@@ -253,12 +313,12 @@ Result ScriptBindings::RunLine(const std::string& line, std::string& error) {
 }
 
 const std::vector<std::string>& ScriptBindings::Commands() {
-    static const std::vector<std::string> commands{"ads", "consent", "firebase", "net", "remote"};
+    static const std::vector<std::string> commands{"ads", "consent", "firebase", "net", "remote", "store"};
     return commands;
 }
 
 const std::vector<std::string>& ScriptBindings::PathRoots() {
-    static const std::vector<std::string> roots{"events", "ads", "standins"};
+    static const std::vector<std::string> roots{"events", "ads", "standins", "store"};
     return roots;
 }
 
@@ -267,6 +327,7 @@ Result ScriptBindings::RunCommand(const std::vector<std::string>& w, std::string
     if (w[0] == "ads") return AdsCommand(w, error);
     if (w[0] == "consent") return ConsentCommand(w, error);
     if (w[0] == "remote") return RemoteCommand(w, error);
+    if (w[0] == "store") return StoreCommand(w, error);
     if (w[0] == "net") {
         auto on = w.size() == 2 ? OnOff(w[1]) : std::nullopt;
         if (!on) return Fail(error, "expected `net on|off`");
@@ -313,6 +374,14 @@ Result ScriptBindings::ReadPath(const std::string& path, nlohmann::json& value, 
     } else if (path == "ads.showing") {
         auto current = AdDisplay::Current();
         value = current ? nlohmann::json(AdFormatName(current->format)) : nlohmann::json(nullptr);
+    } else if (path == "store" || path.rfind("store.", 0) == 0) {
+        value = StoreJson();
+        const std::string member = path.size() > 6 ? path.substr(6) : "";
+        if (!member.empty()) {
+            if (!value.contains(member)) return Fail(error, "unknown path \"" + path + "\"");
+            nlohmann::json picked = value[member];
+            value = std::move(picked);
+        }
     } else if (path == "standins" || path.rfind("standins.", 0) == 0) {
         if (!ReadSteering(path, value)) return Fail(error, "unknown path \"" + path + "\"");
     } else if (path == "events" || path.rfind("events.", 0) == 0 || path == "ads" ||

@@ -16,6 +16,8 @@ namespace sdk {
 //   consent required|notrequired|obtained|unknown|error
 //   consent form obtained|dismissed|error
 //   firebase available|unavailable  net on|off                     remote KEY = VALUE
+//   store reviewrequest|review ok|error CODE                        store complete ok|error CODE
+//   store update ok|none|error CODE (CODE: the stand-in's error name, e.g. ErrorUpdateUnavailable)
 // FORMAT is interstitial, rewarded, rewardedInterstitial, appOpen, banner or bigBanner. VALUE is an
 // integer, a float (with a '.'), true/false or a text (quoted or, as the runner hands it over,
 // already unquoted). `net` sets the platform's network reachability, which the stand-ins follow.
@@ -24,7 +26,8 @@ namespace sdk {
 // `events.count.NAME`; `ads` (placements of the game's ad requests, oldest first), `ads.last.format`,
 // `ads.last.placement`, `ads.count.PLACEMENT`; `ads.showing` (format of the full-screen ad on
 // screen, or null); `standins` (the steering as JSON: fill, fillByFormat, reward, duration, load,
-// auto, online, consent, firebase, remote) and its members, e.g. `standins.remote.KEY`.
+// auto, online, consent, firebase, remote) and its members, e.g. `standins.remote.KEY`; `store`
+// (sheetsShown, updateChecks, updatesStarted, updatesCompleted: installs that restarted the app).
 class ScriptBindings {
   public:
     enum class Result { NotMine, Done, Failed };

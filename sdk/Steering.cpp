@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/Content.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "sdk/AppSettings.h"
@@ -12,14 +13,15 @@ namespace {
 const StandInReset reset("sdk::Steering", nullptr, [] { Steering::Reset(); });
 
 nlohmann::json ReadRemoteFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
+    std::string text, error;
+    if (!engine::Content::ReadText(path, text, error)) {
         engine::Log::Warning("Remote values: cannot open " + path + "; serving none from the file");
         return nlohmann::json::object();
     }
-    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        engine::Log::Error("Remote values: " + path + " is not a JSON object of keys; serving none from it");
+    nlohmann::json parsed;
+    if (!engine::Content::ParseJson(text, path, parsed, error) || !parsed.is_object()) {
+        engine::Log::Error("Remote values: " + path + " is not a JSON object of keys" +
+                           (error.empty() ? "" : " (" + error + ")") + "; serving none from it");
         return nlohmann::json::object();
     }
     nlohmann::json served = nlohmann::json::object();

@@ -68,6 +68,8 @@ bool DesktopApp::Setup(std::string& error) {
     engine::SettingsStore::Open(save);
     engine::Platform::Set(&platform_);
     platform_.networkReachable = !options_.offline;
+    // A scripted or screenshot run is steered and must not end because the machine is busy.
+    platform_.kernelMemoryFigure = options_.script.empty() && options_.screenshot.empty();
     if (options_.script.empty()) {
         uint64_t seed =
             options_.seed ? *options_.seed : static_cast<uint64_t>(Clock::now().time_since_epoch().count());

@@ -32,6 +32,19 @@ SDL_Color Lerp(SDL_Color a, SDL_Color b, float t) {
     return SDL_Color{l(a.r, b.r), l(a.g, b.g), l(a.b, b.b), l(a.a, b.a)};
 }
 
+// Nothing is drawn beyond this many pixels from the origin (SDL's own coordinate range): a shape far
+// off, or a row loop whose float step no longer advances at huge coordinates, is cut to it.
+constexpr float kFar = 16384;
+
+bool OnCanvas(float x, float y, float w, float h) {
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(w) && std::isfinite(h) && x < kFar &&
+           y < kFar && x + w > -kFar && y + h > -kFar;
+}
+
+float ClampFar(float v) {
+    return std::clamp(v, -kFar, kFar);
+}
+
 int Segments(float r) {
     return std::clamp(static_cast<int>(r * 0.8f), 12, 64);
 }
@@ -141,12 +154,13 @@ void DrawList::Rect(float x, float y, float w, float h, SDL_Color color) {
 }
 
 void DrawList::Gradient(float x, float y, float w, float h, SDL_Color top, SDL_Color bottom) {
-    if (w <= 0 || h <= 0 || (top.a == 0 && bottom.a == 0)) return;
+    if (w <= 0 || h <= 0 || (top.a == 0 && bottom.a == 0) || !OnCanvas(x, y, w, h)) return;
     if (std::memcmp(&top, &bottom, sizeof top) == 0) return Fill(x, y, w, h, top);
     // Bands of a few pixels: smooth enough, and cheap for any rasteriser.
     const float band = 4;
-    for (float yy = y; yy < y + h; yy += band) {
-        float bh = std::min(band, y + h - yy);
+    const float end = ClampFar(y + h);
+    for (float yy = ClampFar(y); yy < end; yy += band) {
+        float bh = std::min(band, end - yy);
         Fill(x, yy, w, bh, Lerp(top, bottom, (yy + bh / 2 - y) / h));
     }
 }
@@ -160,12 +174,13 @@ void DrawList::RotatedRect(float cx, float cy, float w, float h, float a, SDL_Co
 
 void DrawList::RoundedRect(float x, float y, float w, float h, float radius, SDL_Color top,
                            SDL_Color bottom) {
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0 || !OnCanvas(x, y, w, h)) return;
     radius = std::clamp(radius, 0.0f, std::min(w, h) / 2);
     if (radius < 1.5f) return Gradient(x, y, w, h, top, bottom);
     // The corners as one-pixel rows, the middle as bands.
     auto rows = [&](float from, float to, bool upper) {
-        for (float yy = from; yy < to; yy += 1) {
+        to = ClampFar(to);
+        for (float yy = ClampFar(from); yy < to; yy += 1) {
             float rh = std::min(1.0f, to - yy);
             float dy = upper ? radius - (yy + rh / 2 - y) : (yy + rh / 2) - (y + h - radius);
             float inset = radius - std::sqrt(std::max(0.0f, radius * radius - dy * dy));
@@ -177,8 +192,9 @@ void DrawList::RoundedRect(float x, float y, float w, float h, float radius, SDL
         Fill(x, y + radius, w, h - 2 * radius, top);
     } else {
         const float band = 4;
-        for (float yy = y + radius; yy < y + h - radius; yy += band) {
-            float bh = std::min(band, y + h - radius - yy);
+        const float end = ClampFar(y + h - radius);
+        for (float yy = ClampFar(y + radius); yy < end; yy += band) {
+            float bh = std::min(band, end - yy);
             Fill(x, yy, w, bh, Lerp(top, bottom, (yy + bh / 2 - y) / h));
         }
     }
@@ -190,12 +206,15 @@ void DrawList::Circle(float cx, float cy, float r, SDL_Color color) {
 }
 
 void DrawList::Ellipse(float cx, float cy, float rx, float ry, float angle, SDL_Color color) {
-    if (rx <= 0 || ry <= 0 || color.a == 0) return;
+    if (rx <= 0 || ry <= 0 || color.a == 0 ||
+        !OnCanvas(cx - rx - ry, cy - rx - ry, 2 * (rx + ry), 2 * (rx + ry)))
+        return;
     if (std::fabs(std::sin(angle)) < 1e-4f || rx == ry) {
         if (std::fabs(std::sin(angle)) > 0.5f) std::swap(rx, ry);
         if (ry < 0.75f) return Fill(cx - rx, cy - ry, 2 * rx, 2 * ry, color);
-        for (float yy = cy - ry; yy < cy + ry; yy += 1) {
-            float rh = std::min(1.0f, cy + ry - yy);
+        const float end = ClampFar(cy + ry);
+        for (float yy = ClampFar(cy - ry); yy < end; yy += 1) {
+            float rh = std::min(1.0f, end - yy);
             float dy = (yy + rh / 2 - cy) / ry;
             float hw = rx * std::sqrt(std::max(0.0f, 1 - dy * dy));
             Fill(cx - hw, yy, 2 * hw, rh, color);

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <functional>
 
+#include "apps/desktop/DrawnComponents.h"
 #include "apps/desktop/FieldProbe.h"
 #include "apps/desktop/ParticleDrawer.h"
-#include "apps/desktop/Parts.h"
 #include "apps/desktop/SpriteAtlas.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -144,7 +144,7 @@ void Renderer::Draw(DrawList& list, int width, int height) {
     engine::GameObject* ground = nullptr;
     for (engine::GameObject* g : engine::World::Objects()) {
         if (!g->activeInHierarchy() || g->isDestroyed()) continue;
-        const Parts parts = Parts::Of(g);
+        const DrawnComponents parts = DrawnComponents::Of(g);
         if (parts.rect) continue;  // UI
         if (parts.effect && parts.effect->enabled()) effects_.push_back(g);
         if (g->tag == "Vehicle")
@@ -210,6 +210,9 @@ void Renderer::DrawGround(DrawList& list, engine::GameObject* ground) {
     SDL_FPoint a = ToPixels(centre + engine::Vec3(-halfW, 0, halfL));
     SDL_FPoint b = ToPixels(centre + engine::Vec3(halfW, 0, -halfL));
     float w = b.x - a.x, h = b.y - a.y;
+    // A lot far off screen (a hostile ground position) is not drawn: its dash loop would not advance.
+    if (!(std::fabs(a.x) < 1e5f && std::fabs(a.y) < 1e5f && std::fabs(b.x) < 1e5f && std::fabs(b.y) < 1e5f))
+        return;
     list.RoundedRect(a.x, a.y, w, h, unit_ * 0.6f, kLot, Shade(kLot, 0.94f));
     // Dashed kerb line around the lot.
     float t = std::max(2.0f, unit_ * 0.08f), inset = unit_ * 0.25f, dash = unit_ * 0.6f;

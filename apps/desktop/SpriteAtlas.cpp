@@ -41,6 +41,16 @@ std::vector<CodePoint> Decode(const std::string& s) {
     return out;
 }
 
+// A "\r\n" line break is drawn as one "\n" (the font would show the carriage return as a break too).
+std::string WithoutCarriageReturns(const std::string& text) {
+    if (text.find('\r') == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+    return out;
+}
+
 bool IsJoiner(uint32_t cp) {
     return cp == 0xFE0F || cp == 0x200D || (cp >= 0x1F3FB && cp <= 0x1F3FF);
 }
@@ -149,7 +159,8 @@ SDL_Texture* SpriteAtlas::Emoji(const std::string& utf8, int* w, int* h) {
     return it->second.texture;
 }
 
-void SpriteAtlas::AddRuns(TextBlock& block, const std::string& text, int px, bool bold, int wrapWidth) {
+void SpriteAtlas::AddRuns(TextBlock& block, const std::string& text, int px, bool bold, int wrapWidth,
+                          int lineAlign) {
     TTF_Font* font = Font(px, bold);
     if (!font) return;
     const SDL_Color white{255, 255, 255, 255};
@@ -166,8 +177,11 @@ void SpriteAtlas::AddRuns(TextBlock& block, const std::string& text, int px, boo
     for (size_t i = 0; i < cps.size(); ++i) anyEmoji = anyEmoji || emojiAt(i);
     const int lineH = TTF_FontLineSkip(font);
     if (!anyEmoji) {
-        SDL_Surface* s = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, wrapWidth)
-                                       : TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, 0);
+        TTF_SetFontWrappedAlign(font, lineAlign == 1   ? TTF_WRAPPED_ALIGN_CENTER
+                                      : lineAlign == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                       : TTF_WRAPPED_ALIGN_LEFT);
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, std::max(0, wrapWidth));
+        TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_LEFT);
         if (!s) return;
         int w = s->w, h = s->h;
         if (SDL_Texture* t = MakeTexture(s)) {
@@ -216,12 +230,14 @@ void SpriteAtlas::AddRuns(TextBlock& block, const std::string& text, int px, boo
     block.h = static_cast<int>(y) + lineH;
 }
 
-const SpriteAtlas::TextBlock& SpriteAtlas::Text(const std::string& text, int px, bool bold, int wrapWidth) {
-    std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrapWidth) + "|" + text;
+const SpriteAtlas::TextBlock& SpriteAtlas::Text(const std::string& text, int px, bool bold, int wrapWidth,
+                                                int lineAlign) {
+    std::string key = std::to_string(px) + (bold ? "b" : "r") + std::to_string(wrapWidth) + "a" +
+                      std::to_string(lineAlign) + "|" + text;
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         TextEntry e;
-        if (!text.empty()) AddRuns(e.block, text, px, bold, wrapWidth);
+        if (!text.empty()) AddRuns(e.block, WithoutCarriageReturns(text), px, bold, wrapWidth, lineAlign);
         it = texts_.emplace(std::move(key), std::move(e)).first;
     }
     it->second.lastUsed = frame_;

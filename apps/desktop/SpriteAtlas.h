@@ -46,8 +46,9 @@ class SpriteAtlas {
     // Frees every texture and font; call before the renderer or the font library goes away.
     void Release();
 
-    // Text of `px` pixels; lines longer than `wrapWidth` (> 0) are wrapped.
-    const TextBlock& Text(const std::string& text, int px, bool bold, int wrapWidth = 0);
+    // Text of `px` pixels; lines longer than `wrapWidth` (> 0) are wrapped. A text of several lines
+    // lines them up by `lineAlign` (0 left, 1 centre, 2 right); "\r\n" is one line break.
+    const TextBlock& Text(const std::string& text, int px, bool bold, int wrapWidth = 0, int lineAlign = 0);
     // An emoji glyph rendered once at the font's bitmap size; null when the font lacks it.
     SDL_Texture* Emoji(const std::string& utf8, int* w = nullptr, int* h = nullptr);
 
@@ -77,7 +78,7 @@ class SpriteAtlas {
   private:
     TTF_Font* Font(int px, bool bold);
     TTF_Font* EmojiFont();
-    void AddRuns(TextBlock& block, const std::string& text, int px, bool bold, int wrapWidth);
+    void AddRuns(TextBlock& block, const std::string& text, int px, bool bold, int wrapWidth, int lineAlign);
     SDL_Texture* MakeTexture(SDL_Surface* surface);
     const Style& CachedStyle(const std::string& name);
     void DrawShape(DrawList& list, const Style& style, SDL_FRect r, SDL_Color color, float unit,

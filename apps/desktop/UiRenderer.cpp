@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "apps/desktop/DrawnComponents.h"
 #include "apps/desktop/ParticleDrawer.h"
-#include "apps/desktop/Parts.h"
 #include "apps/desktop/SpriteAtlas.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
@@ -26,9 +27,19 @@ SDL_Color ToSdl(const engine::Color& c) {
     return SDL_Color{ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
-// An animator that is in a named state or has a parameter set draws its element breathing.
+// Day tiles and the like: an animator's "rewarded" draws its element as collected (greyed, with a
+// check mark), "available" as the one to take now (breathing, with a bright edge).
+bool Collected(const engine::Animator* a) {
+    return a && a->enabled() && a->GetBool("rewarded");
+}
+bool Offered(const engine::Animator* a) {
+    return a && a->enabled() && a->GetBool("available") && !Collected(a);
+}
+
+// An animator that is in a named state or has a parameter set draws its element breathing; a
+// collected element stays still.
 bool Animated(const engine::Animator* a) {
-    if (!a || !a->enabled()) return false;
+    if (!a || !a->enabled() || Collected(a)) return false;
     for (const auto& [name, on] : a->parameters())
         if (on) return true;
     std::string s = a->state;
@@ -56,7 +67,7 @@ void UiRenderer::Draw(DrawList& list, int width, int height) {
     std::vector<std::pair<int, engine::GameObject*>> canvases;
     for (engine::GameObject* g : engine::World::Objects()) {
         if (g->transform()->parent() || !g->activeInHierarchy() || g->isDestroyed()) continue;
-        if (auto* c = Parts::Of(g).canvas) canvases.emplace_back(c->sortingOrder, g);
+        if (auto* c = DrawnComponents::Of(g).canvas) canvases.emplace_back(c->sortingOrder, g);
     }
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [order, g] : canvases) DrawObject(list, g, 1, false, Turn{});
@@ -78,10 +89,11 @@ SDL_FPoint UiRenderer::Turn::Apply(float x, float y) const {
 
 void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, bool disabled, Turn turn) {
     if (!g->activeInHierarchy() || g->isDestroyed()) return;
-    const Parts parts = Parts::Of(g);
+    const DrawnComponents parts = DrawnComponents::Of(g);
     const SDL_Rect* oldClip = list.clip();
     SDL_Rect savedClip = oldClip ? *oldClip : SDL_Rect{};
     bool clipped = false;
+    std::optional<SDL_FRect> checkMark;
     if (parts.rect) {
         SDL_FRect r = ToPixels(parts.rect->CanvasRect(), height_);
         // The element's own turn about its pivot (a spinning wheel), on top of its parents'.
@@ -118,6 +130,16 @@ void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, 
         if (!shown && parts.scroll && parts.scroll->enabled()) return;  // its content is clipped to it
         auto* button = parts.button;
         if (button && button->enabled() && !button->interactable) disabled = true;
+        if (Collected(parts.animator)) {
+            disabled = true;
+            checkMark = r;
+        }
+        if (shown && Offered(parts.animator)) {
+            float edge = 8 * unit_;
+            list.TurnedRoundedRect(r.x + r.w / 2, r.y + r.h / 2, r.w + 2 * edge, r.h + 2 * edge,
+                                   std::min(30 * unit_, std::min(r.w, r.h) / 3) + edge, turn.angle,
+                                   SDL_Color{255, 200, 40, 255});
+        }
         bool pressed = button && button == pressed_ && !disabled;
         if (auto* img = parts.image; shown && img && img->enabled()) {
             auto look = disabled  ? SpriteAtlas::Look::Disabled
@@ -144,6 +166,12 @@ void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, 
     }
     for (engine::Transform* child : g->transform()->children())
         DrawObject(list, child->gameObject(), pulse, disabled, turn);
+    if (checkMark) {
+        // Over the element's top right corner, above its children.
+        float side = std::min(checkMark->w, checkMark->h) * 0.34f;
+        SDL_FRect at{checkMark->x + checkMark->w - side * 0.6f, checkMark->y - side * 0.4f, side, side};
+        atlas_.DrawEmoji(list, "\u2705", at, SDL_Color{255, 255, 255, 255}, turn.angle);
+    }
     if (clipped) list.SetClip(oldClip ? &savedClip : nullptr);
 }
 
@@ -151,9 +179,9 @@ void UiRenderer::DrawText(DrawList& list, const engine::Text& text, const SDL_FR
                           float angle) {
     int px = std::max(6, static_cast<int>(std::lround(text.fontSize * unit_)));
     int wrap = std::max(1, static_cast<int>(r.w));
-    const SpriteAtlas::TextBlock& block = atlas_.Text(text.text, px, text.bold, wrap);
     int a = static_cast<int>(text.alignment);
     int col = a % 3, row = a / 3;
+    const SpriteAtlas::TextBlock& block = atlas_.Text(text.text, px, text.bold, wrap, col);
     float x = col == 0 ? r.x : col == 1 ? r.x + (r.w - block.w) / 2 : r.x + r.w - block.w;
     float y = row == 0 ? r.y : row == 1 ? r.y + (r.h - block.h) / 2 : r.y + r.h - block.h;
     x = std::round(x);

@@ -24,19 +24,16 @@ namespace {
 
 // Reads and parses one template, printing its faults when it cannot be used.
 std::optional<LevelTemplate> Load(const fs::path& file, std::vector<std::string>& errors) {
-    std::ifstream in(file);
-    if (!in) {
-        errors.push_back("cannot be read");
+    std::string text, error;
+    nlohmann::json parsed;
+    if (!engine::Content::ReadText(file.string(), text, error) ||
+        !engine::Content::ParseJson(text, file.string(), parsed, error)) {
+        // The message starts with the file's name, which the caller prints already.
+        errors.push_back(error.rfind(file.string(), 0) == 0 ? error.substr(file.string().size() + 1) : error);
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    Json doc = Json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        errors.push_back("is not valid JSON");
-        return std::nullopt;
-    }
-    return ParseLevelTemplate(doc, errors);
+    // The templates keep their keys in file order; the parse above only vouches for the text.
+    return ParseLevelTemplate(Json::parse(text), errors);
 }
 
 std::string Fixed(double v) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "apps/sim/ScriptRunner.h"
+#include "apps/sim/SimOptions.h"
 #include "engine/Content.h"
 #include "engine/Engine.h"
 #include "engine/ProcessState.h"
@@ -73,7 +74,7 @@ bool StartLevel(lotbreak::ScriptRunner& runner, std::ostringstream& runnerErrors
     return OpenBoard(runner, runnerErrors, n, error);
 }
 
-// Takes the boss offer, and waits until the board takes taps.
+// Takes the boss offer, closes an info screen, and waits until the board takes taps.
 bool OpenBoard(lotbreak::ScriptRunner& runner, std::ostringstream& runnerErrors, int n, std::string& error) {
     if (lotbreak::LevelSequenceManager::IsInBossSequence(n) && !lotbreak::Vehicle::canTakeInput) {
         if (engine::World::FindByName("OnClick_BossLevelPlay", false) ||
@@ -90,6 +91,13 @@ bool OpenBoard(lotbreak::ScriptRunner& runner, std::ostringstream& runnerErrors,
             lotbreak::Vehicle::canTakeInput = true;
         }
     }
+    // The level that first brings signals or pedestrians explains them first; the bot reads on.
+    if (engine::World::FindByName("OnClickCloseScreen", false) &&
+        runner.RunText("click OnClickCloseScreen\n", "bot", ".") != 0) {
+        error = "the info screen could not be closed: " + runnerErrors.str();
+        runnerErrors.str("");
+        return false;
+    }
     for (int f = 0; f < kBossOfferFrames && !lotbreak::Vehicle::canTakeInput; ++f) engine::Engine::Step();
     if (!lotbreak::Vehicle::canTakeInput) {
         error = "the board never took taps";
@@ -102,9 +110,10 @@ bool OpenBoard(lotbreak::ScriptRunner& runner, std::ostringstream& runnerErrors,
 
 int RunBot(int argc, char** argv) {
     CLI::App app{"Plays levels with the real game and prints one JSON line per level."};
-    std::string levels = "1-100", content;
+    std::string levels = "1-100";
     app.add_option("--levels", levels, "Level numbers, A-B or N")->capture_default_str();
-    app.add_option("--content", content, "Content folder (scenes, prefabs, levels)");
+    lotbreak::SimOptions options;
+    options.AddTo(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -115,17 +124,10 @@ int RunBot(int argc, char** argv) {
         std::cerr << "bot: --levels expects A-B or N with 1 <= A <= B <= 9999, got " << levels << std::endl;
         return 2;
     }
-    if (!content.empty()) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(content, ec)) {
-            std::cerr << "bot: the content folder " << content << " does not exist" << std::endl;
-            return 2;
-        }
-        engine::Content::SetRoot(std::filesystem::absolute(content).lexically_normal().string());
-    }
-    engine::SettingsStore::Open(":memory:");
+    if (!options.Apply("bot")) return 2;
     std::ostringstream quiet, runnerErrors;
     lotbreak::ScriptRunner runner(quiet, runnerErrors);
+    if (auto seed = options.seed()) runner.SetSeed(*seed);
 
     const auto started = std::chrono::steady_clock::now();
     uint64_t frames = 0;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "apps/sim/PlatformReader.h"
 #include "apps/sim/PrefsReader.h"
 #include "apps/sim/StateDump.h"
 #include "apps/sim/ValueText.h"
@@ -9,6 +10,7 @@
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ObjectPath.h"
 #include "engine/Registry.h"
 #include "engine/SceneManager.h"
 #include "engine/ScriptHooks.h"
@@ -141,6 +143,10 @@ bool PathReader::Read(const std::string& path, nlohmann::json& out, std::string&
             for (const auto& clip : engine::Audio::Played()) out.push_back(clip);
         return Descend(out, segments, 1, path, error);
     }
+    if (root == "platform") {
+        out = PlatformReader::State();
+        return Descend(out, segments, 1, path, error);
+    }
     if (const auto* reader = engine::ScriptHooks::FindPath(root)) {
         if ((*reader)(path, out, error)) return true;
         if (error.empty()) error = "cannot read " + path;
@@ -186,12 +192,13 @@ bool PathReader::ReadClass(const std::vector<std::string>& segments, const std::
 bool PathReader::ReadObject(const std::vector<std::string>& segments, const std::string& path,
                             nlohmann::json& out, std::string& error) {
     const std::string name = segments[0].substr(1);
-    engine::GameObject* object = engine::World::FindByName(name);
+    std::string missing;
+    engine::GameObject* object = engine::ObjectPath::Find(name, missing);
     if (segments.size() == 2 && segments[1] == "exists") {
         out = object != nullptr;
         return true;
     }
-    if (!object) return Fail(error, path + ": no object named \"" + name + "\"");
+    if (!object) return Fail(error, path + ": " + missing);
     if (segments.size() == 1) {
         out = StateDump::Object(*object);
         return true;

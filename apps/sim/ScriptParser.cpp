@@ -12,14 +12,34 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
+// The character a backslash escape stands for, or 0 when the pair is no escape (kept as written).
+char Unescaped(char c) {
+    switch (c) {
+        case '"':
+        case '\\':
+            return c;
+        case 'n':
+            return '\n';
+        case 'r':
+            return '\r';
+        case 't':
+            return '\t';
+        default:
+            return 0;
+    }
+}
+
 bool ReadQuoted(const std::string& line, size_t& i, ScriptToken& token, std::string& error) {
     const size_t start = i++;
     while (i < line.size()) {
         char c = line[i];
-        if (c == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
-            token.text += line[i + 1];
-            i += 2;
-            continue;
+        if (c == '\\' && i + 1 < line.size()) {
+            const char escaped = Unescaped(line[i + 1]);
+            if (escaped) {
+                token.text += escaped;
+                i += 2;
+                continue;
+            }
         }
         if (c == '"') {
             ++i;

@@ -27,7 +27,7 @@ class ScriptParser {
     // `errorLine` and `error` set.
     static bool Parse(const std::string& text, std::vector<ScriptLine>& lines, int& errorLine,
                       std::string& error);
-    // Words separated by blanks; "quoted strings" (with \" and \\) form one word; `#` outside quotes
+    // Words separated by blanks; "quoted strings" (with \" \\ \n \r \t) form one word; `#` outside quotes
     // starts a comment.
     static bool Tokenize(const std::string& line, std::vector<ScriptToken>& tokens, std::string& error);
     // An integer, a float (with a '.'), true/false, null or a quoted string.

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "apps/sim/Expectation.h"
+#include "apps/sim/InputTarget.h"
 #include "apps/sim/PathReader.h"
 #include "apps/sim/StateDump.h"
 #include "apps/sim/ValueText.h"
@@ -18,11 +19,13 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/ObjectPath.h"
 #include "engine/Platform.h"
 #include "engine/ProcessState.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/ScriptHooks.h"
+#include "engine/ScriptMethods.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -106,7 +109,7 @@ const std::map<std::string, ScriptRunner::Handler>& ScriptRunner::Handlers() {
         {"tap", &ScriptRunner::CmdTap},       {"click", &ScriptRunner::CmdClick},
         {"key", &ScriptRunner::CmdKey},       {"print", &ScriptRunner::CmdPrint},
         {"dump", &ScriptRunner::CmdDump},     {"shot", &ScriptRunner::CmdShot},
-        {"expect", &ScriptRunner::CmdExpect},
+        {"expect", &ScriptRunner::CmdExpect}, {"call", &ScriptRunner::CmdCall},
     };
     return handlers;
 }
@@ -400,13 +403,19 @@ Status ScriptRunner::CmdFrames(const ScriptLine& line) {
 Status ScriptRunner::CmdTap(const ScriptLine& line) {
     if (line.args.size() != 1) return Error("expected `tap NAME`");
     const std::string& name = line.args[0].text;
-    engine::GameObject* object = engine::World::FindByName(name);
-    if (!object) return Error("tap " + name + ": no object named \"" + name + "\"");
+    std::string missing;
+    engine::GameObject* object = engine::ObjectPath::Find(name, missing);
+    if (!object) return Error("tap " + name + ": " + missing);
     if (!object->activeInHierarchy()) return Error("tap " + name + ": the object is inactive");
     // By type name: the collider class lives with physics, which the runner does not otherwise need.
     engine::Component* collider = object->GetComponentByName("BoxCollider");
     if (!collider || !collider->enabled())
         return Error("tap " + name + ": the object has no enabled BoxCollider");
+    if (std::string cover = engine::ScriptHooks::ScreenCoveredBy(); !cover.empty())
+        return Error("tap " + name + ": " + cover);
+    engine::Vec2 point;
+    if (std::string blocker = InputTarget::TapBlocker(*object, point); !blocker.empty())
+        return Error("tap " + name + ": a finger cannot reach it: " + blocker);
     engine::Input::QueueObjectTap(object);
     return RunFrames(1);
 }
@@ -414,39 +423,40 @@ Status ScriptRunner::CmdTap(const ScriptLine& line) {
 Status ScriptRunner::CmdClick(const ScriptLine& line) {
     if (line.args.size() != 1) return Error("expected `click NAME`");
     const std::string& name = line.args[0].text;
-    // Scene objects before kept ones, each in creation order.
-    std::vector<engine::Button*> active;
-    bool inactiveNamed = false;
-    for (int kept = 0; kept < 2; ++kept)
-        for (engine::GameObject* g : engine::World::Objects()) {
-            if (g->isDestroyed() || g->isKept() != (kept == 1)) continue;
-            auto* b = g->GetComponent<engine::Button>();
-            if (!b) continue;
-            if (b->isActiveAndEnabled())
-                active.push_back(b);
-            else if (g->name == name)
-                inactiveNamed = true;
-        }
-    engine::Button* chosen = nullptr;
-    for (engine::Button* b : active)
-        if (b->gameObject()->name == name) {
-            chosen = b;
-            break;
-        }
-    if (!chosen) {
-        engine::Button* bound = nullptr;
-        for (engine::Button* b : active)
-            if (b->BindsMethod(name) && (!bound || (b->interactable && !bound->interactable))) bound = b;
-        chosen = bound;
+    std::vector<engine::Button*> candidates;
+    if (engine::ObjectPath::IsPath(name)) {
+        std::string missing;
+        engine::GameObject* object = engine::ObjectPath::Find(name, missing);
+        if (!object) return Error("click " + name + ": " + missing);
+        auto* button = object->GetComponent<engine::Button>();
+        if (!button) return Error("click " + name + ": \"" + object->Path() + "\" has no Button");
+        if (!button->isActiveAndEnabled()) return Error("click " + name + ": the button is inactive");
+        candidates.push_back(button);
+    } else {
+        candidates = InputTarget::Buttons(name);
     }
-    if (!chosen)
-        return Error("click " + name + ": no active button named \"" + name + "\" or bound to a method " +
-                     name + (inactiveNamed ? " (a button of that name exists but is inactive)" : ""));
-    if (!chosen->interactable)
-        return Error("click " + name + ": the button \"" + chosen->gameObject()->name +
+    if (candidates.empty())
+        return Error(
+            "click " + name + ": no active button named \"" + name + "\" or bound to a method " + name +
+            (InputTarget::InactiveButtonNamed(name) ? " (a button of that name exists but is inactive)"
+                                                    : ""));
+    if (std::string cover = engine::ScriptHooks::ScreenCoveredBy(); !cover.empty())
+        return Error("click " + name + ": " + cover);
+    // Of buttons that share the name, the one a finger can press (the HUD's home button under a
+    // screen that has its own); else the first one says why it cannot be pressed.
+    engine::Vec2 point;
+    for (engine::Button* button : candidates)
+        if (button->interactable && InputTarget::ClickBlocker(*button, point).empty()) {
+            // Delivered as the window delivers a touch, through the UI's hit test.
+            engine::Input::QueueTap(point);
+            return RunFrames(1);
+        }
+    engine::Button& first = *candidates.front();
+    if (!first.interactable)
+        return Error("click " + name + ": the button \"" + first.gameObject()->name +
                      "\" is not interactable");
-    engine::Input::QueueButtonPress(chosen);
-    return RunFrames(1);
+    return Error("click " + name + ": a finger cannot press \"" + first.gameObject()->name +
+                 "\": " + InputTarget::ClickBlocker(first, point));
 }
 
 Status ScriptRunner::CmdKey(const ScriptLine& line) {
@@ -473,6 +483,29 @@ Status ScriptRunner::CmdDump(const ScriptLine& line) {
 Status ScriptRunner::CmdShot(const ScriptLine& line) {
     if (line.args.size() != 1 || line.args[0].text.empty()) return Error("expected `shot FILE`");
     if (onShot) onShot(Resolve(line.args[0].text));
+    return Status::Ok;
+}
+
+Status ScriptRunner::CmdCall(const ScriptLine& line) {
+    const char* usage = "expected `call Class.Method [ARG...]`";
+    if (line.args.empty() || line.args[0].quoted) return Error(usage);
+    const std::string& target = line.args[0].text;
+    const size_t dot = target.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == target.size()) return Error(usage);
+    std::vector<nlohmann::json> args;
+    std::string error;
+    for (size_t i = 1; i < line.args.size(); ++i) {
+        nlohmann::json value;
+        if (!ScriptParser::ParseValue(line.args[i], value, error) || value.is_null())
+            return Error("call " + target + ": argument " + std::to_string(i) +
+                         " must be an integer, a float, true, false or a \"string\", got " +
+                         line.args[i].raw);
+        args.push_back(std::move(value));
+    }
+    nlohmann::json result;
+    if (!engine::ScriptMethods::Call(target.substr(0, dot), target.substr(dot + 1), args, result, error))
+        return Error("call " + target + ": " + error);
+    if (!result.is_null()) out_ << target << " = " << ValueText::Format(result) << "\n";
     return Status::Ok;
 }
 

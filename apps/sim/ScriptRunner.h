@@ -68,6 +68,7 @@ class ScriptRunner {
     Status CmdDump(const ScriptLine& line);
     Status CmdShot(const ScriptLine& line);
     Status CmdExpect(const ScriptLine& line);
+    Status CmdCall(const ScriptLine& line);
 
     static const std::map<std::string, Handler>& Handlers();
 

@@ -39,8 +39,8 @@ void BoosterServices::Log(const std::string& text) {
     Kestrova::log(text);
 }
 
-int BoosterServices::LevelNumber() {
-    return UserData::currentLevelIndex + 1;
+long long BoosterServices::LevelNumber() {
+    return UserData::LevelNumber();
 }
 
 }  // namespace lotbreak

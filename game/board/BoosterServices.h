@@ -19,7 +19,7 @@ class BoosterServices {
     static void ShowHintCount();
     static void ShowHelicopterCount();
     // The level number being played, as the boosters' events and unlocks read it.
-    static int LevelNumber();
+    static long long LevelNumber();
 };
 
 }  // namespace lotbreak

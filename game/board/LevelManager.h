@@ -33,6 +33,7 @@ class LevelManager : public engine::Component {
 
   private:
     engine::GameObject* PlaceLevel(int number);
+    engine::GameObject* PlaceStandIn();
     engine::Ref<engine::GameObject> placedLevel_;
 };
 

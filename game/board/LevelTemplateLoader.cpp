@@ -1,6 +1,7 @@
 #include "game/board/LevelTemplateLoader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <set>
 
@@ -13,6 +14,8 @@ namespace {
 
 using engine::Json;
 
+constexpr double kFarthestCoordinate = 100;
+
 // Collects faults with the file and JSON path in front.
 struct Checker {
     const std::string& file;
@@ -22,11 +25,19 @@ struct Checker {
     }
 
     bool Vec3(const Json& j, const std::string& at) {
-        if (j.is_array() && j.size() == 3 &&
-            std::all_of(j.begin(), j.end(), [](const Json& v) { return v.is_number(); }))
-            return true;
-        Fail(at, "expected three numbers [x, y, z]");
-        return false;
+        if (!j.is_array() || j.size() != 3 ||
+            !std::all_of(j.begin(), j.end(), [](const Json& v) { return v.is_number(); })) {
+            Fail(at, "expected three numbers [x, y, z]");
+            return false;
+        }
+        // Routes end a little off screen; anything much farther is a typo or a hostile file.
+        if (!std::all_of(j.begin(), j.end(),
+                         [](const Json& v) { return std::fabs(v.get<double>()) <= kFarthestCoordinate; })) {
+            Fail(at, "coordinates must lie within " + std::to_string(static_cast<int>(kFarthestCoordinate)) +
+                         " units of the lot's centre");
+            return false;
+        }
+        return true;
     }
     bool Number(const Json& j, const std::string& at) {
         if (j.is_number()) return true;

@@ -70,9 +70,8 @@ void Vehicle::Start() {
 }
 
 void Vehicle::ApplyCollisionLimit() {
-    int levelNumber = UserData::currentLevelIndex + 1;
     maxCollisionsAllowed =
-        levelNumber > easyCollisionLevelLimit ? numOfCollisions_hard : numOfCollisions_easy;
+        UserData::LevelNumber() > easyCollisionLevelLimit ? numOfCollisions_hard : numOfCollisions_easy;
 }
 
 void Vehicle::Update() {
@@ -204,7 +203,7 @@ void Vehicle::PlayCoinSound() {
 
 void Vehicle::SpawnCoinSprite() {
     if (coinPrefab.empty()) return;
-    engine::GameObject* coin = engine::World::Instantiate(coinPrefab);
+    engine::GameObject* coin = engine::World::InstantiateNumbered(coinPrefab);
     if (!coin) return;
     coin->transform()->SetPositionAndRotation(transform()->position(), engine::Quat(1, 0, 0, 0));
     if (auto* force = coin->GetComponent<CoinForce>()) force->Move(transform()->forward() * -5.0f);
@@ -328,6 +327,7 @@ void Vehicle::OnContactBegin(const engine::Contact& contact) {
     FreeBodyForCrash(rb.get());
     movementRestriction = true;
     HitOtherVehicle(otherCar);
+    otherVehicleResetPending_ = true;
     StartSequence(SetToInitialState());
 }
 
@@ -365,11 +365,7 @@ engine::Seq Vehicle::SetToInitialState() {
         rewind->StartRewind();
         rewind->canRecordState = false;
     }
-    if (auto* other = otherVehicle.get()) {
-        SetOtherVehicleToInitialTransform();
-        LockBody(other->rb.get());
-        other->movementRestriction = false;
-    }
+    RestoreOtherVehicle();
     ToggleDirectionSprite(static_cast<int>(directionType), true);
     currentWaypoint = 0;
     currentSpeed = 0;
@@ -378,6 +374,17 @@ engine::Seq Vehicle::SetToInitialState() {
     hasReachedFinalWaypoint = false;
     LockBody(rb.get());
     GameManager::movingVehicleWillCollide = false;
+}
+
+void Vehicle::RestoreOtherVehicle() {
+    if (!otherVehicleResetPending_) return;
+    otherVehicleResetPending_ = false;
+    auto* other = otherVehicle.get();
+    // A car the helicopter carries stays below it.
+    if (!other || other->carriedByHelicopter_) return;
+    SetOtherVehicleToInitialTransform();
+    LockBody(other->rb.get());
+    other->movementRestriction = false;
 }
 
 void Vehicle::SetOtherVehicleToInitialTransform() {
@@ -402,8 +409,11 @@ void Vehicle::StartHelicopterPickup() {
 
 void Vehicle::PickupVehicleWithHelicopter(engine::GameObject* helicopter) {
     if (!helicopter) return;
+    // The car it hit is put back now: stopping this car's crash reset below must not strand it.
+    RestoreOtherVehicle();
     // Nothing of the drive (alignment, crash reset, rewind) may move the car while it hangs below.
     StopAllSequences();
+    carriedByHelicopter_ = true;
     if (auto* rewind = vehicleRewind.get()) {
         rewind->StopAllSequences();
         rewind->isRewinding = false;

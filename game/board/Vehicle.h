@@ -118,10 +118,14 @@ class Vehicle : public engine::Component {
     void LookAhead();
     void ApplyCollisionLimit();
     void FreeBodyForCrash(engine::RigidBody* body);
+    // Step 3 of the crash reset: the car this one hit goes back where it stood, once per crash.
+    void RestoreOtherVehicle();
     static void LockBody(engine::RigidBody* body);
     engine::Seq FadeOutAndDestroy();
     bool fadeStarted_ = false;
     bool cameraMissingLogged_ = false;
+    bool otherVehicleResetPending_ = false;
+    bool carriedByHelicopter_ = false;
 };
 
 }  // namespace lotbreak

@@ -22,7 +22,7 @@ void ShowMessage(const std::string& text) {
 
 void GiftScreen::OnClickOpenGiftWithAd() {
     FirebaseManager::Instance->logEvent("OnClick_OpenGift_WithAd_Lv_" +
-                                        std::to_string(UserData::currentLevelIndex + 1));
+                                        std::to_string(UserData::LevelNumber()));
     auto* services = Kestrova::Instance.get();
     if (!services) return;
     engine::Ref<GiftScreen> self(this);

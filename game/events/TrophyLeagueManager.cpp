@@ -10,6 +10,7 @@
 #include "engine/ProcessState.h"
 #include "engine/Registry.h"
 #include "engine/SceneManager.h"
+#include "engine/ScriptMethods.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
 #include "engine/VerticalLayout.h"
@@ -20,12 +21,8 @@
 #include "game/levelflow/GameUIController.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/ScrollContent.h"
-#include "game/playerdata/UserData.h"
-
-#if __has_include("game/menu/UnlockManager.h")
 #include "game/menu/UnlockManager.h"
-#define LOTBREAK_HAS_UNLOCKS 1
-#endif
+#include "game/playerdata/UserData.h"
 
 namespace lotbreak {
 namespace {
@@ -93,13 +90,16 @@ bool TrophyLeagueManager::IsMainMenuScene() const {
 }
 
 void TrophyLeagueManager::SetActiveLeagueScreen(bool active) {
-    if (canUpdateLeagueUI) {
+    // Only a table about to be seen is worth its 99 rows and 98 names.
+    if (active && canUpdateLeagueUI) {
         SpawnPeople();
         canUpdateLeagueUI = false;
     }
     Show(trophyLeagueScreen, active);
     if (IsMainMenuScene()) {
-        Show(backButton, active);
+        // Hiding leaves the back button as it is: the start screen, shown with the table hidden,
+        // needs it as its way back.
+        if (active) Show(backButton, true);
         if (auto* menu = MainMenu::Instance.get()) menu->SetSettingButton(!active);
         Show(levelCompleteScreen, false);
     } else {
@@ -154,9 +154,7 @@ void TrophyLeagueManager::OnClickBackButton() {
     Show(backButton, false);
     if (auto* start = TrophyLeagueStart::instance.get()) start->SetActiveTrophyStart(false);
     if (auto* menu = MainMenu::Instance.get()) menu->TurnOnMainMenu();
-#ifdef LOTBREAK_HAS_UNLOCKS
     if (auto* unlocks = UnlockManager::Instance.get()) unlocks->TurnOffLockedImage();
-#endif
 }
 
 void TrophyLeagueManager::OnClickContinueButton() {
@@ -279,6 +277,8 @@ void TrophyLeagueManager::LoadRemainingTime() {
     startTime = start;
     remainingTime = std::max(0.0, std::min(stored, totalTimeInSeconds - elapsed));
     UpdateUI();
+    // A league found over stays over, even when the device clock is later set back.
+    if (remainingTime <= 0 && stored > 0) SaveRemainingTime();
 }
 
 std::string TrophyLeagueManager::FormatStartTime(double localSeconds) {
@@ -347,5 +347,10 @@ void TrophyLeagueManager::Reset() {
 
 ENGINE_REGISTER_COMPONENT(TrophyLeagueManager);
 static engine::StaticReset trophyLeagueManagerReset("TrophyLeagueManager", &TrophyLeagueManager::Reset);
+// No caller in the game; scripts set the league clock with it.
+static const engine::ScriptMethods trophyLeagueManagerMethods(
+    "TrophyLeagueManager", [](engine::ScriptMethods::Table& t) {
+        t.Add("SetTotalTimeInSeconds", &TrophyLeagueManager::SetTotalTimeInSeconds);
+    });
 
 }  // namespace lotbreak

@@ -9,11 +9,11 @@
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "game/board/CoinAnimation.h"
 #include "game/board/GameManager.h"
 #include "game/board/Pedestrian.h"
 #include "game/board/Vehicle.h"
 #include "game/events/TrophyLeagueManager.h"
-#include "game/levelflow/CoinAnimation.h"
 #include "game/levelflow/DialogueManager.h"
 #include "game/levelflow/LevelSequenceManager.h"
 #include "game/levelflow/SoundManager.h"
@@ -65,8 +65,8 @@ void GameUIController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-int GameUIController::LevelNumber() {
-    return UserData::currentLevelIndex + 1;
+long long GameUIController::LevelNumber() {
+    return UserData::LevelNumber();
 }
 
 void GameUIController::Show(const engine::Ref<engine::GameObject>& object, bool active) {
@@ -87,7 +87,7 @@ void GameUIController::ShowMessage(const std::string& message) {
 
 // ---- Level badge ----
 
-void GameUIController::ShowLevelNumber(int number) {
+void GameUIController::ShowLevelNumber(long long number) {
     if (auto* text = levelNumberText.get()) text->SetText("Level " + std::to_string(number));
 }
 
@@ -120,7 +120,7 @@ void GameUIController::CompleteLevel() {
     // Once per attempt: a skip reward arriving after the last car left must not pay twice.
     if (levelCompleted_) return;
     levelCompleted_ = true;
-    const int n = LevelNumber();
+    const long long n = LevelNumber();
     LogEvent("Level_Complete_Level_" + std::to_string(n));
 
     currentTrophyReward = TrophiesPerLevel();
@@ -149,16 +149,15 @@ void GameUIController::CompleteLevel() {
 }
 
 engine::Seq GameUIController::CompletionSequence() {
-    const int n = LevelNumber();
-    int reward = GameManager::currentTotalVehicles;
-    if (LevelSequenceManager::IsInBossSequence(n)) {
-        if (LevelSequenceManager::IsInDailyQuestSequence()) UserData::quest_numOfbossLevelsDone += 1;
-        reward += extraRewardOnBossLevel;
-    }
+    const long long n = LevelNumber();
+    const int reward = LevelReward();
+    if (LevelSequenceManager::IsInBossSequence(n) && LevelSequenceManager::IsInDailyQuestSequence())
+        UserData::quest_numOfbossLevelsDone += 1;
     co_await engine::Wait(levelCompleteScreenDelay);
 
     if (auto* effect = confetti.get()) effect->Play();
     StoreInt(UserData::prefs_coins, UserData::coins);
+    ShowCoinBalance();  // the bar shows the balance from the start, not a placeholder until a coin lands
     Show(levelCompleteScreen, true);
     if (auto* text = successCoinsText.get()) text->SetText(std::to_string(GameManager::currentTotalVehicles));
     CoinAnimation* coins = nullptr;
@@ -208,7 +207,7 @@ void GameUIController::PlayConfettiCopy() {
     auto* effect = confetti.get();
     if (!effect) return;
     engine::GameObject* copy =
-        engine::World::Instantiate(effect->gameObject(), effect->transform()->parent());
+        engine::World::InstantiateNumbered(effect->gameObject(), effect->transform()->parent());
     if (auto* burst = copy->GetComponent<engine::ParticleEffect>()) {
         burst->Play();
         engine::World::Destroy(copy, burst->duration);
@@ -224,8 +223,12 @@ void GameUIController::ShowLevelCompleteAds() {
 
 void GameUIController::AddCoins() {
     UserData::coins += 1;
-    if (auto* text = successCoinsBarText.get()) text->SetText(std::to_string(UserData::coins));
+    ShowCoinBalance();
     StoreInt(UserData::prefs_coins, UserData::coins);
+}
+
+void GameUIController::ShowCoinBalance() {
+    if (auto* text = successCoinsBarText.get()) text->SetText(std::to_string(UserData::coins));
 }
 
 void GameUIController::NextLevelWithAnimation() {
@@ -279,7 +282,14 @@ void GameUIController::Revive() {
     if (auto* ui = Instance.get()) ui->HideFailedScreen();
 }
 
+// The failed screen can still be up when the last tap spent the last move and also cleared the board;
+// once the level is won (or being left) its buttons must not take coins, restart or revive.
+bool GameUIController::LevelWonOrLeaving() const {
+    return levelCompleted_ || leavingLevel_;
+}
+
 void GameUIController::OnClickReviveWithCoins() {
+    if (LevelWonOrLeaving()) return;
     if (UserData::coins < coinsForRevive) {
         LogEvent("Revived_Clicked_Not_Enough_Coins_Shown");
         ShowMessage("Coins Not Enough");
@@ -292,6 +302,7 @@ void GameUIController::OnClickReviveWithCoins() {
 }
 
 void GameUIController::OnClickReviveWithAd() {
+    if (LevelWonOrLeaving()) return;
     auto* services = Kestrova::Instance.get();
     if (!services) return;
     engine::Ref<GameUIController> self(this);
@@ -304,11 +315,13 @@ void GameUIController::OnClickReviveWithAd() {
 }
 
 void GameUIController::ReviveWithAd() {
+    if (LevelWonOrLeaving()) return;
     Revive();
     LogEvent("Revived_With_Ad");
 }
 
 void GameUIController::RestartLevel() {
+    if (LevelWonOrLeaving()) return;
     PlayButtonSound();
     engine::SceneManager::LoadScene("Game");
 }
@@ -415,7 +428,7 @@ void GameUIController::OnClickVibrationButton() {
 void GameUIController::OnClickHomeButton() {
     // Once the level is won (or being left) the flow leads on by itself; leaving now would lose
     // the reward still to be paid and the level map's advance.
-    if (levelCompleted_ || leavingLevel_) return;
+    if (LevelWonOrLeaving()) return;
     PlayButtonSound();
     if (auto* services = Kestrova::Instance.get())
         services->ShowInterestitial("Home", [] { LogEvent("Home_Game_Scene_Interstitial_Shown"); });

@@ -80,7 +80,7 @@ class GameUIController : public engine::Component {
     void Methods(engine::MethodVisitor& v) override;
 
     // The level badge.
-    void ShowLevelNumber(int number);
+    void ShowLevelNumber(long long number);
     void SetNumberOfMovesPanel();
     void TurnOffLevelNumberImage();
     void SetMovesCountText(int movesCount);
@@ -135,12 +135,14 @@ class GameUIController : public engine::Component {
     engine::Seq ShowSkipLevelLater();
     engine::Seq ConfettiBursts();
     void PlayConfettiCopy();
-    static int LevelNumber();
+    static long long LevelNumber();
     static void Show(const engine::Ref<engine::GameObject>& object, bool active);
     static void LogEvent(const std::string& name);
     static void PlayButtonSound();
     static void ShowMessage(const std::string& message);
     static void Revive();
+    bool LevelWonOrLeaving() const;
+    void ShowCoinBalance();
     bool levelCompleted_ = false;
     bool leavingLevel_ = false;
 };

@@ -11,8 +11,8 @@ namespace {
 
 // A repeating rule counted from its start level. Wide arithmetic keeps extreme remote values from
 // overflowing.
-bool InStartRelativeSequence(int n, int start, int gap) {
-    return n >= start && LevelSequenceManager::Mod(static_cast<long long>(n) - start, gap) == 0;
+bool InStartRelativeSequence(long long n, int start, int gap) {
+    return n >= start && LevelSequenceManager::Mod(n - start, gap) == 0;
 }
 
 }  // namespace
@@ -31,47 +31,47 @@ long long LevelSequenceManager::Mod(long long x, long long gap) {
     return x % gap;
 }
 
-bool LevelSequenceManager::IsInBossSequence(int n) {
+bool LevelSequenceManager::IsInBossSequence(long long n) {
     return InStartRelativeSequence(n, bossLevelStart, bossLevelGap);
 }
 
-bool LevelSequenceManager::IsInGiftSequence(int n) {
+bool LevelSequenceManager::IsInGiftSequence(long long n) {
     return InStartRelativeSequence(n, giftLevelStart, giftLevelGap);
 }
 
-bool LevelSequenceManager::IsInTrophyLeagueSequence(int n) {
+bool LevelSequenceManager::IsInTrophyLeagueSequence(long long n) {
     return n >= trophyLeagueLevelStart;
 }
 
-bool LevelSequenceManager::IsInTrophyLeaguePanelSequence(int n) {
+bool LevelSequenceManager::IsInTrophyLeaguePanelSequence(long long n) {
     return n == trophyLeaguePanelStart;
 }
 
-bool LevelSequenceManager::IsInRateUsSequence(int n) {
+bool LevelSequenceManager::IsInRateUsSequence(long long n) {
     return n == rateUsShowLevel;
 }
 
-bool LevelSequenceManager::IsInTrophyMultiplierSequence(int n) {
+bool LevelSequenceManager::IsInTrophyMultiplierSequence(long long n) {
     return n >= trophyMultiplierButtonShowLevel && !UserData::isTrophyMultiplierOn;
 }
 
-bool LevelSequenceManager::IsInShopFreePackSequence(int n) {
+bool LevelSequenceManager::IsInShopFreePackSequence(long long n) {
     return n >= freepackShowLevel;
 }
 
 bool LevelSequenceManager::IsInDailyQuestSequence() {
-    return static_cast<long long>(UserData::currentLevelIndex) + 1 >= dailyQuestStartLevelIndex;
+    return UserData::LevelNumber() >= dailyQuestStartLevelIndex;
 }
 
-bool LevelSequenceManager::IsInLevelRacePanelSequence(int n) {
+bool LevelSequenceManager::IsInLevelRacePanelSequence(long long n) {
     if (UserData::isLevelRaceInProgress) return false;
     // Unlike the boss and gift rules, the gap applies to the level number itself.
     return n == levelRacePanelLevelStart ||
            (n > levelRacePanelLevelStart && Mod(n, levelRacePanelLevelGap) == 0);
 }
 
-bool LevelSequenceManager::IsInLevelCompleteAdSequence(int n) {
-    return n >= firstAdShowAtLevel && Mod(static_cast<long long>(n) - 1, levelAdShowGap) == 0;
+bool LevelSequenceManager::IsInLevelCompleteAdSequence(long long n) {
+    return n >= firstAdShowAtLevel && Mod(n - 1, levelAdShowGap) == 0;
 }
 
 void LevelSequenceManager::StaticFields(engine::FieldVisitor& v) {

@@ -30,19 +30,19 @@ class LevelSequenceManager : public engine::Component {
     void Awake() override;
     void OnDestroy() override;
 
-    static bool IsInBossSequence(int n);
-    static bool IsInGiftSequence(int n);
-    static bool IsInTrophyLeagueSequence(int n);
-    static bool IsInTrophyLeaguePanelSequence(int n);
-    static bool IsInRateUsSequence(int n);
-    static bool IsInTrophyMultiplierSequence(int n);
-    static bool IsInShopFreePackSequence(int n);
-    // Reads the level number (currentLevelIndex + 1) of the player record itself.
+    static bool IsInBossSequence(long long n);
+    static bool IsInGiftSequence(long long n);
+    static bool IsInTrophyLeagueSequence(long long n);
+    static bool IsInTrophyLeaguePanelSequence(long long n);
+    static bool IsInRateUsSequence(long long n);
+    static bool IsInTrophyMultiplierSequence(long long n);
+    static bool IsInShopFreePackSequence(long long n);
+    // Reads the level number (UserData::LevelNumber()) of the player record itself.
     static bool IsInDailyQuestSequence();
-    static bool IsInLevelRacePanelSequence(int n);
+    static bool IsInLevelRacePanelSequence(long long n);
     // The level-complete interstitial rule for level number n; the gap applies to the zero-based
-    // index n - 1. Callers pass currentLevelIndex + 1.
-    static bool IsInLevelCompleteAdSequence(int n);
+    // index n - 1. Callers pass UserData::LevelNumber().
+    static bool IsInLevelCompleteAdSequence(long long n);
 
     // Remainder of truncating division where x mod 0 is x and a negative gap acts as its absolute value.
     static long long Mod(long long x, long long gap);

@@ -6,12 +6,8 @@
 #include "engine/SettingsStore.h"
 #include "engine/VerticalLayout.h"
 #include "engine/World.h"
-#include "game/playerdata/UserData.h"
-
-#if __has_include("game/menu/UnlockManager.h")
 #include "game/menu/UnlockManager.h"
-#define LOTBREAK_HAS_UNLOCKS 1
-#endif
+#include "game/playerdata/UserData.h"
 
 namespace lotbreak {
 
@@ -58,11 +54,10 @@ void LevelButtonsManager::PlayCompletion() {
         if (auto* scroll = scrollRect.get()) first->SetScrollContent(scroll->content.get());
     }
     if (auto* second = secondLevelButton.get()) second->FadeToGreen();
-    UserData::currentLevelIndex += 1;
+    // The loader keeps the index at most maxLevelIndex; the map's advance keeps it there too.
+    if (UserData::currentLevelIndex < UserData::maxLevelIndex) UserData::currentLevelIndex += 1;
     engine::SettingsStore::Current().SetInt(UserData::prefs_currentLevelIndex, UserData::currentLevelIndex);
-#ifdef LOTBREAK_HAS_UNLOCKS
     if (auto* unlocks = UnlockManager::Instance.get()) unlocks->CheckHandAndAlertIcon();
-#endif
     playCompletedAnimation = false;
 }
 

@@ -9,15 +9,12 @@
 #include "game/levelflow/DialogueManager.h"
 #include "game/levelflow/LevelSequenceManager.h"
 #include "game/levelflow/SoundManager.h"
+#include "game/menu/UnlockManager.h"
 #include "game/playerdata/UserData.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/Kestrova.h"
 
 // Collaborators that other parts of the game bring; while one is absent its call is skipped.
-#if __has_include("game/menu/UnlockManager.h")
-#include "game/menu/UnlockManager.h"
-#define LOTBREAK_HAS_UNLOCKS 1
-#endif
 #if __has_include("game/events/TrophyMultiplier.h")
 #include "game/events/TrophyMultiplier.h"
 #define LOTBREAK_HAS_MULTIPLIER 1
@@ -31,8 +28,8 @@ namespace lotbreak {
 namespace {
 const char* const kGameScene = "Game";
 
-int LevelNumber() {
-    return UserData::currentLevelIndex + 1;
+long long LevelNumber() {
+    return UserData::LevelNumber();
 }
 
 void LogEvent(const std::string& name) {
@@ -55,17 +52,13 @@ void StoreBool(const std::string& key, bool value) {
     engine::SettingsStore::Current().SetInt(key, value ? 1 : 0);
 }
 
-#ifdef LOTBREAK_HAS_UNLOCKS
-void Unlock(LockScreenType type, bool clearAlert) {
+// The lock notice for a feature whose screen has just opened; some buttons also clear its badge.
+void TryUnlock(LockScreenType type, bool clearAlert) {
     auto* unlocks = UnlockManager::Instance.get();
     if (!unlocks) return;
     unlocks->TryUnlock(type);
     if (clearAlert) unlocks->SetAlert(type, false);
 }
-#define LOTBREAK_TRY_UNLOCK(type, clearAlert) Unlock(LockScreenType::type, clearAlert)
-#else
-#define LOTBREAK_TRY_UNLOCK(type, clearAlert) ((void)0)
-#endif
 }  // namespace
 
 void MainMenu::Awake() {
@@ -84,7 +77,7 @@ void MainMenu::OpeningSteps() {
     LogEvent("MainMenu");
     UpdateCoinsText();
     UserData::isChallengeLevel = false;
-    const int level = LevelNumber();
+    const long long level = LevelNumber();
     if (LevelSequenceManager::IsInLevelRacePanelSequence(level)) OpenLevelRace();
     if (LevelSequenceManager::IsInTrophyLeaguePanelSequence(level)) {
         engine::Log::Debug("Trophy League Start");
@@ -153,19 +146,19 @@ void MainMenu::OnClickShopButton() {
 
 void MainMenu::OnClickSpinWheelButton() {
     OpenPanelWithBack(spinWheel);
-    LOTBREAK_TRY_UNLOCK(SpinWheel, false);
+    TryUnlock(LockScreenType::SpinWheel, false);
     LogEvent("On_Click_Spin_Wheel_Button");
 }
 
 void MainMenu::OnClickDailyQuestButton() {
     OpenPanelWithBack(dailyQuestScreen);
-    LOTBREAK_TRY_UNLOCK(DailyQuest, true);
+    TryUnlock(LockScreenType::DailyQuest, true);
     LogEvent("On_Click_Daily_Quest_Button");
 }
 
 void MainMenu::OnClickChallengeModeButton() {
     OpenPanelWithBack(challengeModeScreen);
-    LOTBREAK_TRY_UNLOCK(ChallengeMode, true);
+    TryUnlock(LockScreenType::ChallengeMode, true);
     LogEvent("On_Click_Challenge_Mode_Button");
 }
 
@@ -190,7 +183,7 @@ void MainMenu::OnClickLevelRaceButton() {
         TurnOnPanel(levelRace.get());
         Show(backButton, true);
     }
-    LOTBREAK_TRY_UNLOCK(LevelRace, false);
+    TryUnlock(LockScreenType::LevelRace, false);
     LogEvent("On_Click_Level_Race_Button");
 }
 
@@ -239,7 +232,7 @@ void MainMenu::OnClickTrophyButton() {
         league->SetActiveStartTrophyScreen(!UserData::isTrophyOn);
         league->SetActiveLeagueScreen(UserData::isTrophyOn);
     }
-    LOTBREAK_TRY_UNLOCK(TrophyLeague, true);
+    TryUnlock(LockScreenType::TrophyLeague, true);
     LogEvent("On_Click_Trophy_Button");
 }
 
@@ -253,9 +246,7 @@ void MainMenu::BackToMainMenu() {
     PlayButtonSound();
     TurnOnPanel(mainMenu.get());
     Show(backButton, false);
-#ifdef LOTBREAK_HAS_UNLOCKS
     if (auto* unlocks = UnlockManager::Instance.get()) unlocks->TurnOffLockedImage();
-#endif
 }
 
 void MainMenu::OnClickSoundButton() {
@@ -282,6 +273,8 @@ void MainMenu::OnClickPlayButton() {
     if (playPressed_) return;
     playPressed_ = true;
     PlayButtonSound();
+    // The menu's Play starts the main level; only a challenge's own Play button plays a challenge.
+    UserData::isChallengeLevel = false;
     engine::SceneManager::LoadSceneAsync(kGameScene);
     if (auto* button = playButton.get()) button->interactable = false;
     Show(loadingBar, true);

@@ -3,8 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/ProcessState.h"
 #include "engine/Registry.h"
-#include "engine/SettingsStore.h"
 #include "engine/World.h"
+#include "game/playerdata/RangeCheck.h"
 #include "game/playerdata/StoredInt.h"
 #include "game/playerdata/UserData.h"
 #include "game/services/Kestrova.h"
@@ -15,6 +15,14 @@ namespace {
 void LoadInt(int& field, const std::string& key) {
     int v;
     if (StoredInt::Read(key, v)) field = v;
+}
+
+// A level index out of its range (a hand-edited or damaged store) is brought into it; the stored
+// value itself is left as it is.
+void LoadLevelIndex(int& field, const std::string& key) {
+    int v;
+    if (StoredInt::Read(key, v))
+        field = RangeCheck::Clamp("UserData: stored \"" + key + "\"", v, 0, UserData::maxLevelIndex);
 }
 
 void LoadBool(bool& field, const std::string& key) {
@@ -42,8 +50,8 @@ void PlayerPrefsManager::OnDestroy() {
 }
 
 void PlayerPrefsManager::LoadSavedInt() {
-    LoadInt(UserData::currentChallengeLevelIndex, UserData::prefs_currentChallengeLevelIndex);
-    LoadInt(UserData::currentLevelIndex, UserData::prefs_currentLevelIndex);
+    LoadLevelIndex(UserData::currentChallengeLevelIndex, UserData::prefs_currentChallengeLevelIndex);
+    LoadLevelIndex(UserData::currentLevelIndex, UserData::prefs_currentLevelIndex);
     LoadInt(UserData::userTrophies, UserData::prefs_usertrophies);
     LoadInt(UserData::coins, UserData::prefs_coins);
     LoadInt(UserData::stars, UserData::prefs_stars);
@@ -58,14 +66,6 @@ void PlayerPrefsManager::LoadSavedBool() {
     LoadBool(UserData::isLevelRaceInProgress, UserData::prefs_isLevelRaceInProgress);
     LoadBool(UserData::isLevelRacePlayedOnce, UserData::prefs_isLevelRacePlayedOnce);
     LoadBool(UserData::isTrophyOn, UserData::prefs_isTrophyOn);
-}
-
-void PlayerPrefsManager::SaveInt(int userVariable, const std::string& prefID) {
-    engine::SettingsStore::Current().SetInt(prefID, userVariable);
-}
-
-void PlayerPrefsManager::SaveBool(bool userVariable, const std::string& prefID) {
-    engine::SettingsStore::Current().SetInt(prefID, userVariable ? 1 : 0);
 }
 
 void PlayerPrefsManager::Reset() {

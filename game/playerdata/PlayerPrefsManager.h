@@ -6,7 +6,7 @@
 
 namespace lotbreak {
 
-// Fills the player record from the settings store once per launch and offers the two save calls.
+// Fills the player record from the settings store once per launch.
 // Long-lived: the first one created is kept across scene loads, later copies destroy themselves.
 class PlayerPrefsManager : public engine::Component {
   public:
@@ -20,8 +20,6 @@ class PlayerPrefsManager : public engine::Component {
     void LoadSavedInt();
     // For each switch whose key is stored, the switch is on exactly when the stored value is 1.
     void LoadSavedBool();
-    void SaveInt(int userVariable, const std::string& prefID);
-    void SaveBool(bool userVariable, const std::string& prefID);
 
     static void Reset();
 

@@ -7,11 +7,14 @@
 namespace lotbreak {
 
 // The player record: process-wide statics that every part of the game reads and writes directly.
-// Whoever changes a persisted field stores it at once under its key (SaveInt/SaveBool of
-// PlayerPrefsManager, or the settings store directly); PlayerPrefsManager loads them once per launch.
+// Whoever changes a persisted field stores it at once under its key in the settings store (booleans
+// as 1 and 0); PlayerPrefsManager loads them once per launch.
 class UserData {
   public:
     static inline int currentLevelIndex = 0;  // levels completed; the level number is this + 1
+    // The highest level index (and challenge level index) loaded from the store; level numbers stay
+    // far from the integer limit, so rules may add starts and gaps to them.
+    static constexpr int maxLevelIndex = 999'999'999;
     static inline int currentChallengeLevelIndex = 0;
     static inline int userTrophies = 0;
     static inline int coins = 0;
@@ -47,6 +50,10 @@ class UserData {
     static inline StoredInt quest_numOfHintsUsed{"quest_numOfHintsUsed"};
     static inline StoredInt quest_numOfSpinsUsed{"quest_numOfSpinsUsed"};
     static inline StoredInt quest_numOfbossLevelsDone{"quest_numOfbossLevelsDone"};
+
+    // The number of the level being played (or last won, in the menu): currentLevelIndex + 1, wide,
+    // so level arithmetic cannot overflow.
+    static long long LevelNumber() { return static_cast<long long>(currentLevelIndex) + 1; }
 
     static void StaticFields(engine::FieldVisitor& v);
     // Every static back to its initial value, as at process start.

@@ -11,6 +11,8 @@
 #include "engine/Registry.h"
 #include "engine/SettingsStore.h"
 #include "game/levelflow/LevelSequenceManager.h"
+#include "game/playerdata/RangeCheck.h"
+#include "game/playerdata/UserData.h"
 #include "game/services/Kestrova.h"
 #include "game/services/Kestrova_AppsFlyer.h"
 #include "game/services/Kestrova_ByteBrew.h"
@@ -87,9 +89,23 @@ RemoteKey FacadeBool(std::string key, bool Kestrova::*field, std::optional<bool>
         });
 }
 
+// A remote value that is compared with level numbers or added to them: kept within the level range.
+int LevelValue(const std::string& key, int64_t v) {
+    return RangeCheck::Clamp("Remote value \"" + key + "\"", v, 0, UserData::maxLevelIndex + 1);
+}
+
 RemoteKey LevelRule(std::string key, int& field, int def) {
     return Long(
-        std::move(key), [def] { return int64_t{def}; }, [&field](int64_t v) { field = static_cast<int>(v); });
+        key, [def] { return int64_t{def}; }, [key, &field](int64_t v) { field = LevelValue(key, v); });
+}
+
+// Writes a remote value into a class reached by name; a missing class, object or field is a fault
+// of the build or the scene, so it is reported rather than the value dropped silently.
+void WriteNamed(const std::string& key, const std::string& type, const std::string& field,
+                const engine::Json& value) {
+    if (ReflectedField::Write(type, field, value)) return;
+    engine::Log::Warning("Remote value \"" + key + "\" not applied: " + type + "." + field +
+                         " is missing or does not take it");
 }
 
 // A field of a class this layer reaches by name (board, menu, review manager).
@@ -100,13 +116,20 @@ RemoteKey ReflectedBool(std::string key, std::string type, std::string field, bo
             auto v = ReflectedField::Read(type, field);
             return v && v->is_boolean() ? v->get<bool>() : fallback;
         },
-        [type, field](bool v) { ReflectedField::Write(type, field, v); });
+        [key, type, field](bool v) { WriteNamed(key, type, field, v); });
 }
 
 RemoteKey ReflectedLong(std::string key, std::string type, std::string field, int64_t def) {
     return Long(
         key, [def] { return def; },
-        [type, field](int64_t v) { ReflectedField::Write(type, field, static_cast<int32_t>(v)); });
+        [key, type, field](int64_t v) { WriteNamed(key, type, field, static_cast<int32_t>(v)); });
+}
+
+// As ReflectedLong, for a value compared with level numbers.
+RemoteKey ReflectedLevelValue(std::string key, std::string type, std::string field, int64_t def) {
+    return Long(
+        key, [def] { return def; },
+        [key, type, field](int64_t v) { WriteNamed(key, type, field, LevelValue(key, v)); });
 }
 
 // Every key, in the order the values are read after activation.
@@ -133,7 +156,7 @@ const std::vector<RemoteKey>& RemoteKeys() {
         Long(
             "UserReviewLevelNo", [] { return int64_t{5}; },
             [](int64_t v) {
-                if (Facade()) Facade()->UserReviewLevelNo = static_cast<int32_t>(v);
+                if (Facade()) Facade()->UserReviewLevelNo = LevelValue("UserReviewLevelNo", v);
             }),
         FacadeBool("SDKisBannerAdmob", &Kestrova::isBannerAdmob, false),
         FacadeBool("SDKisOpenAdsAdmob", &Kestrova::isOpenAdsAdmob, false),
@@ -171,18 +194,18 @@ const std::vector<RemoteKey>& RemoteKeys() {
         LevelRule("trophyLeaguePanelStart", L::trophyLeaguePanelStart, 13),
         Bool(
             "levelFailOnCollision", [] { return false; },
-            [](bool v) { ReflectedField::Write("Vehicle", "levelFailOnCollision", v); }),
+            [](bool v) { WriteNamed("levelFailOnCollision", "Vehicle", "levelFailOnCollision", v); }),
         ReflectedLong("numOfCollisions_easy", "Vehicle", "numOfCollisions_easy", 5),
         ReflectedLong("numOfCollisions_hard", "Vehicle", "numOfCollisions_hard", 3),
-        ReflectedLong("easyCollisionLevelLimit", "Vehicle", "easyCollisionLevelLimit", 20),
+        ReflectedLevelValue("easyCollisionLevelLimit", "Vehicle", "easyCollisionLevelLimit", 20),
         ReflectedBool("canShowLowMemoryDialogue", "MemoryMonitor", "canShowLowMemoryDialogue", true),
         ReflectedBool("canForceQuitOnLowMemory", "MemoryMonitor", "canForceQuitOnLowMemory", true),
         // Registered as the number 300; read through a 32-bit integer into a float field.
         Long(
             "minimumAvailableRam", [] { return int64_t{300}; },
             [](int64_t v) {
-                ReflectedField::Write("MemoryMonitor", "minimumAvailableRam",
-                                      static_cast<float>(static_cast<int32_t>(v)));
+                WriteNamed("minimumAvailableRam", "MemoryMonitor", "minimumAvailableRam",
+                           static_cast<float>(static_cast<int32_t>(v)));
             }),
         FacadeBool("SDKEnableForceUpdate", &Kestrova::EnableForceUpdate, false),
     };

@@ -96,7 +96,6 @@ class FirebaseManager {
     void LogFetchSummary();
     void ApplyTestModeUnits();
     bool CustomLogsDisabled();
-    // Bumped at every start, so answers of an earlier start (or of a previous process) are ignored.
 };
 
 }  // namespace lotbreak

@@ -1,5 +1,7 @@
 #include "game/services/Kestrova.h"
 
+#include <memory>
+
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -7,10 +9,11 @@
 #include "engine/Registry.h"
 #include "engine/SceneManager.h"
 #include "engine/ScriptHooks.h"
+#include "engine/ScriptMethods.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
+#include "game/services/GooglePlayReviewManager.h"
 #include "game/services/PrivacyManager.h"
-#include "game/services/ReflectedField.h"
 #include "game/services/ads/AdmobBanners.h"
 #include "game/services/ads/AdmobOpenAds.h"
 #include "game/services/ads/AdmobRVInter.h"
@@ -29,13 +32,12 @@ constexpr const char* kLogPrefix = "Kestrova: ";
 constexpr const char* kNotInitialized =
     "!!!!SDK is not Initialized. Make sure you have called init funtion.!!!";
 constexpr const char* kReviewedKey = "userhasreviewed";
-constexpr const char* kReviewManager = "GooglePlayReviewManager";
 constexpr double kOpenAdsPauseSeconds = 15;
 
-// The review manager lives outside this layer; absent, in-app review counts as disabled.
+// Without a review manager, in-app review counts as disabled.
 bool InAppReviewEnabled() {
-    auto v = ReflectedField::Read(kReviewManager, "EnableInAppReview");
-    return v && v->is_boolean() && v->get<bool>();
+    auto* review = GooglePlayReviewManager::Instance.get();
+    return review && review->EnableInAppReview;
 }
 
 }  // namespace
@@ -111,7 +113,9 @@ void Kestrova::Update() {
     }
     if (flg_openGoogleReviewDialog) {
         flg_openGoogleReviewDialog = false;
-        if (!ReflectedField::CallMethod(kReviewManager, "ShowRateUsDialog"))
+        if (auto* review = GooglePlayReviewManager::Instance.get())
+            review->ShowRateUsDialog();
+        else
             log("Review manager is not available.");
     }
 }
@@ -197,7 +201,7 @@ void Kestrova::initAdsSDKs() {
     // The platform's quality-control class is not part of this build.
     if (EnableQualityControl) log("QualityControl is not available on this platform; QC not started.");
     // The review ticket is prepared once, here; absent review manager, there is nothing to prepare.
-    ReflectedField::CallMethod(kReviewManager, "loadData");
+    if (auto* review = GooglePlayReviewManager::Instance.get()) review->loadData();
     runOnce = true;
     logEventWithStringValueParameter("SDKInfo", "Version", sdkVersion);
     if (EnableForceUpdate)
@@ -491,9 +495,56 @@ bool Kestrova::ShowRateUsDialog(int currentGameLevel) {
 }
 
 void Kestrova::startCheckingForAnUpdate() {
-    // The store's update flow belongs to the review and update component, which this build lacks.
-    if (!ReflectedField::CallMethod(kReviewManager, "startCheckingForAnUpdate"))
-        log("App Update check is not available.");
+    appUpdateManager.emplace();
+    UpdateCheckCoroutine = StartSequence(CheckForUpdate());
+}
+
+engine::Seq Kestrova::CheckForUpdate() {
+    struct Answer {
+        bool done = false;
+        std::optional<sdk::AppUpdate::Info> info;
+        sdk::AppUpdate::ErrorCode error = sdk::AppUpdate::ErrorCode::NoError;
+    };
+    auto answer = std::make_shared<Answer>();
+    sdk::AppUpdate::GetAppUpdateInfo([answer](const auto& info, sdk::AppUpdate::ErrorCode error) {
+        *answer = {true, info, error};
+    });
+    while (!answer->done) co_await engine::NextFrame();
+    if (answer->error != sdk::AppUpdate::ErrorCode::NoError || !answer->info) {
+        log("App Update Check Failed with Error: " + sdk::AppUpdate::ErrorName(answer->error));
+        co_return;
+    }
+    appUpdateInfoResult = answer->info;
+    appUpdateOptions = sdk::AppUpdate::Options{.flexible = true, .allowAssetPackDeletion = false};
+    const auto& staleness = appUpdateInfoResult->clientVersionStalenessDays;
+    // Staleness and priority are only reported: the flexible update starts whatever they are.
+    log("App Update Check is Successful.Starting Update Logic with Staneless Days: " +
+        (staleness ? std::to_string(*staleness) : std::string()) +
+        " and Priroty: " + std::to_string(appUpdateInfoResult->updatePriority));
+    StartSequence(StartFlexibleUpdate());
+}
+
+engine::Seq Kestrova::StartFlexibleUpdate() {
+    if (!appUpdateInfoResult || !appUpdateOptions) co_return;
+    auto request = sdk::AppUpdate::StartUpdate(*appUpdateInfoResult, *appUpdateOptions);
+    log("App Update Started.");
+    pauseOpenAdsTemporarily();
+    while (!request->IsDone()) co_await engine::NextFrame();
+    log("App Update Finished.");
+    StartSequence(CompleteFlexibleUpdate());
+}
+
+engine::Seq Kestrova::CompleteFlexibleUpdate() {
+    enableOpenAdsWhichWereTemporarilyPaused();
+    // On success the store installs the update and restarts the app: no answer comes back.
+    struct Answer {
+        bool done = false;
+        sdk::AppUpdate::ErrorCode error = sdk::AppUpdate::ErrorCode::NoError;
+    };
+    auto answer = std::make_shared<Answer>();
+    sdk::AppUpdate::CompleteUpdate([answer](sdk::AppUpdate::ErrorCode error) { *answer = {true, error}; });
+    while (!answer->done) co_await engine::NextFrame();
+    log("Update Failed with Error: " + sdk::AppUpdate::ErrorName(answer->error));
 }
 
 // ---- Other ----
@@ -605,8 +656,11 @@ void Kestrova::OnSceneLoaded(const std::string&) {
 // ---- Focus ----
 
 void Kestrova::OnApplicationFocus(bool focus) {
-    if (isBannerClicked) {
+    // The focus loss right after a banner click is the click itself; the 15 s without app-open ads
+    // count from the return, however long the player was away (the click's own pause may be over).
+    if (focus && isBannerClicked) {
         isBannerClicked = false;
+        pauseOpenAdsTemporarily();
         enableOpenAdsWhichWereTemporarilyPaused();
     }
     if (!focus) {
@@ -659,5 +713,36 @@ FocusWiring focusWiring;
 
 ENGINE_REGISTER_COMPONENT(Kestrova);
 static engine::StaticReset kestrovaReset("Kestrova", &Kestrova::Reset);
+
+// What scripts may call that the game itself never does: the review and update entry points the
+// store's and the rate-us screens' owners use, and the facade's queries and switches.
+static const engine::ScriptMethods kestrovaMethods("Kestrova", [](engine::ScriptMethods::Table& t) {
+    t.Add("ShowRateUsDialog", &Kestrova::ShowRateUsDialog);
+    t.Add("getUserReviewValue", &Kestrova::getUserReviewValue);
+    t.Add("setUserReviewValue", &Kestrova::setUserReviewValue);
+    t.Add("openReviewDialogByGoogle", &Kestrova::openReviewDialogByGoogle);
+    t.Add("startCheckingForAnUpdate", &Kestrova::startCheckingForAnUpdate);
+    t.Add("isSDKInitialized", &Kestrova::isSDKInitialized);
+    t.Add("StartFirebaseInit", &Kestrova::StartFirebaseInit);
+    t.Add("StartFirebaseInitializations", &Kestrova::StartFirebaseInitializations);
+    t.Add("canShowDoubleBanners", &Kestrova::canShowDoubleBanners);
+    t.Add("hideBanner", &Kestrova::hideBanner);
+    t.Add("hideBigBanner", &Kestrova::hideBigBanner);
+    t.Add("isRewardedVideoAvailable", &Kestrova::isRewardedVideoAvailable);
+    t.Add("isInterestitialAvailable", &Kestrova::isInterestitialAvailable);
+    t.Add("isRewardedInterestitialAvailble", &Kestrova::isRewardedInterestitialAvailble);
+    t.Add("logEvent", &Kestrova::logEvent);
+    t.Add("getRemoteLong", &Kestrova::getRemoteLong);
+    t.Add("getRemoteValuebool", &Kestrova::getRemoteValuebool);
+    t.Add("getValueDouble", &Kestrova::getValueDouble);
+    t.Add("getValueString", &Kestrova::getValueString);
+    t.Add("getSessionNumber", &Kestrova::getSessionNumber);
+    t.Add("pauseOpenAdsTemporarily", &Kestrova::pauseOpenAdsTemporarily);
+    t.Add("enableOpenAdsWhichWereTemporarilyPaused", &Kestrova::enableOpenAdsWhichWereTemporarilyPaused);
+    t.Add("isOpenAdsPaused", &Kestrova::isOpenAdsPaused);
+    t.Add("isInternetAvailable", &Kestrova::isInternetAvailable);
+    t.Add("enabelRVInterAds", &Kestrova::enabelRVInterAds);
+    t.AddStatic("log", &Kestrova::log);
+});
 
 }  // namespace lotbreak

@@ -10,6 +10,7 @@
 #include "engine/Reflection.h"
 #include "game/services/FirebaseManager.h"
 #include "sdk/AdMob.h"
+#include "sdk/AppUpdate.h"
 #include "sdk/Consent.h"
 #include "sdk/Max.h"
 
@@ -89,6 +90,11 @@ class Kestrova : public engine::Component {
     bool flg_openGoogleReviewDialog = false;
     bool pauseOpenAds = false;
     engine::SeqHandle OpenAdWaitCoroutineTemp;
+    // The store's flexible update: client, running check, update information and options.
+    std::optional<sdk::AppUpdate> appUpdateManager;
+    engine::SeqHandle UpdateCheckCoroutine;
+    std::optional<sdk::AppUpdate::Info> appUpdateInfoResult;
+    std::optional<sdk::AppUpdate::Options> appUpdateOptions;
     engine::Ref<engine::GameObject> RVInterObj;
 
     Kestrova();
@@ -157,6 +163,9 @@ class Kestrova : public engine::Component {
     bool ShowRateUsDialog(int currentGameLevel);
     void openReviewDialogByGoogle() { flg_openGoogleReviewDialog = true; }
     void startCheckingForAnUpdate();
+    engine::Seq CheckForUpdate();
+    engine::Seq StartFlexibleUpdate();
+    engine::Seq CompleteFlexibleUpdate();
 
     void enabelRVInterAds();
     // The services layer's log: "Kestrova: " and the live facade's log switch; with no facade the

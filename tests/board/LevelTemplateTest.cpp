@@ -48,6 +48,13 @@ TEST_F(BoardTest, TemplateFaultsNameTheFileAndTheJsonPath) {
         {"signal times", Template(car, R"(, "trafficSignals": [{"name": "S", "position": [0, 0, 0],
                                                               "timeOpen": "long"}])"),
          "/trafficSignals/0/timeOpen: expected a number"},
+        // A car this far away once made the window's drawing loops spin without end.
+        {"far car", Template(R"({"name": "A", "position": [400000, 0, 0], "directionType": "Forward",
+                                 "waypoints": [[0, 0, 9]]})"),
+         "/vehicles/0/position: coordinates must lie within 100 units"},
+        {"far route point", Template(R"({"name": "A", "position": [0, 0, 0], "directionType": "Forward",
+                                         "waypoints": [[0, 0, -1e30]]})"),
+         "/vehicles/0/waypoints/0: coordinates must lie within 100 units"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -106,18 +113,53 @@ TEST_F(BoardTest, LevelWithoutTemplateIsAnErrorNamingTheLevel) {
     engine::Content::SetRoot(content.string());
     StartLevel(3);
     EXPECT_TRUE(engine::Log::Contains("Level 3 has no template")) << engine::Log::Lines().back().text;
-    EXPECT_EQ(Manager()->vehiclesCount, 0);
-    Run(1);  // the empty board keeps running
+    // The player is not left before an empty board: the nearest level that places stands in.
+    EXPECT_TRUE(engine::Log::Contains("Level 3 is played on the board of level 1"));
+    EXPECT_EQ(Manager()->vehiclesCount, 3);
+    EXPECT_EQ(lotbreak::UserData::currentLevelIndex, 2) << "progress stays as it was";
     StartLevel(1);
     EXPECT_EQ(Manager()->vehiclesCount, 3);
 }
 
+TEST_F(BoardTest, WithNoUsableLevelThePlayerIsToldAndTakenToTheMenu) {
+    auto content = dir_ / "content";
+    std::filesystem::create_directories(content / "levels");
+    for (const char* folder : {"scenes", "prefabs"})
+        std::filesystem::create_directory_symlink(std::filesystem::path(LOTBREAK_DEFAULT_CONTENT) / folder,
+                                                  content / folder);
+    std::ofstream(content / "levels/level_001.json") << "{\"format\": 1, \"vehicles\": [";
+    engine::Content::SetRoot(content.string());
+    StartLevel(1);
+    EXPECT_TRUE(engine::Log::Contains("unusable template"));
+    EXPECT_EQ(Manager()->vehiclesCount, 0);
+    Run(2.1);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
+}
+
 TEST_F(BoardTest, UnreadableTemplateIsAnErrorNamingTheLevelAndFile) {
-    std::string path = WriteFile("broken.json", "{\"format\": 1, \"vehicles\": [");
-    std::string error;
-    EXPECT_FALSE(lotbreak::AllLevels::UseTemplateFile(8, path, error));
-    EXPECT_NE(error.find("level 8"), std::string::npos) << error;
-    EXPECT_NE(error.find("broken.json"), std::string::npos) << error;
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"cut short", "{\"format\": 1, \"vehicles\": [", "broken.json:1:"},
+        {"number out of range", Template(ForwardCar("A", 0, 0), R"(, "trafficSignals": [{"name": "S",
+             "position": [0, 0, 0], "timeOpen": 1e400}])"),
+         "broken.json: unreadable JSON"},
+        {"deep objects",
+         Template(ForwardCar("A", 0, 0),
+                  R"(, "objects": [)" + std::string(100000, '[') + std::string(100000, ']') + "]"),
+         "nested deeper than 100 levels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = WriteFile("broken.json", c.text);
+        std::string error;
+        EXPECT_FALSE(lotbreak::AllLevels::UseTemplateFile(8, path, error));
+        EXPECT_NE(error.find("level 8"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
 }
 
 TEST_F(BoardTest, LevelCommandUsesTheGivenFile) {

@@ -1,9 +1,13 @@
+#include <algorithm>
 #include "BoostersFixture.h"
+
 #include "engine/Audio.h"
+#include "engine/Time.h"
 
 using lotbreak::GameManager;
 using lotbreak::HelicopterManager;
 using lotbreak::UserData;
+using lotbreak::Vehicle;
 
 namespace {
 
@@ -281,6 +285,61 @@ TEST_F(BoostersTest, HelicopterSoundFollowsTheSoundSwitch) {
         EXPECT_GT(framesFlying, 60);
         EXPECT_EQ(framesPlaying, sound ? framesFlying : 0);
         EXPECT_FALSE(source->isPlaying());
+        TearDown();
+    }
+}
+
+// A crash the free-way check could not foresee (a green signal stands between the cars), then the
+// helicopter lifts a car of that crash before its reset is due. The crashing car lifted: the car it hit
+// still comes back. The hit car lifted: it stays below the helicopter when the crasher's reset comes.
+// Either way the car left on the board is parked where it stood, free to drive.
+TEST_F(BoostersTest, LiftingACarOfACrashStillPutsTheOtherCarBack) {
+    struct Case {
+        const char* lifted;
+        const char* left;
+        float resetDelay;  // the crasher's; the flight to Car_2 and home takes about 3 s and 2.5 s
+    };
+    for (Case c : {Case{"Car_1", "Car_2", 6}, Case{"Car_2", "Car_1", 4}}) {
+        SCOPED_TRACE(c.lifted);
+        SetUp();
+        UseLevel(12,
+                 Template(R"({"name": "Car_1", "position": [0, 0, -4], "yaw": 0, "directionType": "Forward",
+                                  "waypoints": [[0, 0, 9], [0, 0, 30]], "initialStateSetupDelay": )" +
+                              std::to_string(c.resetDelay) + "}," + ForwardCar("Car_2", 0, 1),
+                          R"(, "trafficSignals": [{"name": "Signal_1", "position": [0, 0, -1.5],
+                                  "size": [2, 1, 0.4], "timeOpen": 60, "timeClosed": 1}])"));
+        Play(12);
+        const engine::Vec3 leftStart = Car(c.left)->transform()->position();
+        Tap("Car_1");
+        ASSERT_FALSE(GameManager::movingVehicleWillCollide);
+        ASSERT_TRUE(RunUntil([] { return Car("Car_1")->movementRestriction; }, 2));
+        Run(0.3);
+
+        Click("helicopterButton");
+        Tap(c.lifted);
+        ASSERT_TRUE(RunUntil([] { return HelicopterManager::isVehiclePickedUp; }, 5));
+        float farthest = 0;
+        while (HelicopterManager::canHelicopterMove && engine::Time::time < 30) {
+            if (Vehicle* carried = Car(c.lifted))
+                farthest = std::max(farthest, glm::length(carried->transform()->position() -
+                                                          Chopper()->transform()->position()));
+            Frames(1);
+        }
+        EXPECT_LT(farthest, 1.f);
+        Run(c.resetDelay);  // past the crash reset's own time
+
+        Vehicle* parked = Car(c.left);
+        ASSERT_NE(parked, nullptr);
+        EXPECT_EQ(Car(c.lifted), nullptr);
+        EXPECT_EQ(parked->transform()->position(), leftStart);
+        EXPECT_FALSE(parked->movementRestriction);
+        EXPECT_EQ(parked->rb->constraints, engine::FreezeAll);
+        EXPECT_FALSE(GameManager::movingVehicleWillCollide);
+        const int moves = Manager()->movesCount;
+        Tap(c.left);
+        EXPECT_TRUE(Car(c.left)->canMove);
+        EXPECT_EQ(Manager()->movesCount, moves - 1);
+        EXPECT_TRUE(RunUntil([] { return Manager()->vehiclesCount == 0; }, 5));
         TearDown();
     }
 }

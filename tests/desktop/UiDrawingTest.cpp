@@ -1,6 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "SoftwareSurfaceTest.h"
 
 #include "apps/desktop/DrawList.h"
@@ -68,4 +71,31 @@ TEST_F(UiDrawingTest, ATurnedWheelCarriesItsMarkersRoundItsCentre) {
     EXPECT_NE(At(270, 480 + 150), green);
 }
 
+}  // namespace
+
+namespace {
+// Shapes far off the window once made row loops whose float step no longer advanced (16.8 GB of rows
+// in 31 s). They draw nothing and return at once; a shape reaching into the window keeps its part.
+TEST(DrawListTest, ShapesFarOffTheWindowAreCutNotLooped) {
+    struct Case {
+        const char* name;
+        std::function<void(lotbreak::DrawList&)> draw;
+        size_t maxCommands;
+    };
+    const SDL_Color red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    const Case cases[] = {
+        {"ellipse", [&](lotbreak::DrawList& l) { l.Ellipse(4e8f, 4e8f, 30, 50, 0, red); }, 0},
+        {"rounded rect", [&](lotbreak::DrawList& l) { l.RoundedRect(4e8f, -4e8f, 60, 120, 12, red, blue); },
+         0},
+        {"gradient", [&](lotbreak::DrawList& l) { l.Gradient(-4e8f, 4e8f, 60, 120, red, blue); }, 0},
+        {"tall gradient", [&](lotbreak::DrawList& l) { l.Gradient(0, -1e9f, 60, 2e9f, red, blue); }, 16},
+        {"not a number", [&](lotbreak::DrawList& l) { l.Ellipse(NAN, 10, 30, 50, 0, red); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lotbreak::DrawList list;
+        c.draw(list);
+        EXPECT_LE(list.commandCount(), c.maxCommands);
+    }
+}
 }  // namespace

@@ -222,3 +222,19 @@ TEST_F(Lifecycle, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
     EXPECT_FALSE(h->glow->activeSelf());
     EXPECT_EQ(h->outside.get(), World::FindByName("Other"));
 }
+
+namespace {
+TEST_F(Lifecycle, NumberedCopiesCountPerTemplateAndStartAgainWithANewScene) {
+    WriteFile("scenes/A.json", R"({"name":"A","objects":[{"name":"Row"},{"name":"Tile"}]})");
+    SceneManager::LoadScene("A");
+    Engine::RunFrames(1);
+    GameObject* row = World::FindByName("Row");
+    std::vector<std::string> names;
+    for (GameObject* original : {row, World::FindByName("Tile"), row})
+        names.push_back(World::InstantiateNumbered(original)->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Row_1", "Tile_1", "Row_2"}));
+    SceneManager::LoadScene("A");
+    Engine::RunFrames(1);
+    EXPECT_EQ(World::InstantiateNumbered(World::FindByName("Row"))->name, "Row_1");
+}
+}  // namespace

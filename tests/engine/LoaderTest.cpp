@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 #include "engine/Random.h"
-#include "engine/SceneLoader.h"
+#include "engine/SceneBuilder.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -18,7 +18,7 @@ class Loader : public EngineTest {
   protected:
     std::string LoadError(const std::string& sceneText) {
         WriteFile("scenes/Bad.json", sceneText);
-        auto r = SceneLoader::LoadSceneFile("Bad");
+        auto r = SceneBuilder::LoadSceneFile("Bad");
         return r.errors.empty() ? "" : r.errors.front();
     }
 };
@@ -43,9 +43,16 @@ TEST_F(Loader, FaultsNameTheFileThePlaceAndWhatWasExpected) {
         {R"({"name":"Bad","objects":[{"name":"a","transform":{"position":[1,2]}}]})",
          "/objects/0/transform/position: expected an array of 3 numbers"},
         {R"({"name":"Bad","objects":[{"include":"Nowhere"}]})", "/objects/0/include:"},
+        // A number beyond a double once escaped the loader and aborted the window.
+        {R"({"name":"Bad","objects":[{"name":"a","components":[{"type":"Image","fields":{"fillAmount":1e400}}]}]})",
+         "Bad.json: unreadable JSON"},
+        // Every walk over a document recurses: deep nesting is refused before it is parsed.
+        {nullptr, "nested deeper than 100 levels"},
     };
+    const std::string deep =
+        R"({"name":"Bad","objects":[)" + std::string(100000, '[') + std::string(100000, ']') + "]}";
     for (const Case& c : cases) {
-        std::string e = LoadError(c.text);
+        std::string e = LoadError(c.text ? c.text : deep);
         EXPECT_NE(e.find("Bad.json"), std::string::npos) << e;
         EXPECT_NE(e.find(c.expectInMessage), std::string::npos) << "got: " << e;
     }

@@ -250,4 +250,41 @@ TEST_F(TrophyLeagueTest, AWonLeagueLevelShowsTheTableAndTheRewardOverTheLevel) {
     EXPECT_FALSE(overlay->activeInHierarchy());
 }
 
+// Before joining, the League button opens the start screen with its way back; back leaves the league
+// unjoined, and neither screen builds the table nobody sees.
+TEST_F(TrophyLeagueTest, StartScreenBeforeJoiningHasAWayBackAndBuildsNoTable) {
+    Store().SetInt("currentLevelIndex", 15);
+    Open("MainMenu");
+    ASSERT_FALSE(Active("trophyLeagueStart"));
+    ASSERT_TRUE(Click("OnClickTrophyButton"));
+    EXPECT_TRUE(Active("trophyLeagueStart"));
+    EXPECT_TRUE(League()->backButton->activeInHierarchy());
+    EXPECT_FALSE(Active("trophyLeagueScreen"));
+    EXPECT_TRUE(Rows().empty());
+
+    ASSERT_TRUE(Click("OnClickBackButton"));
+    EXPECT_FALSE(Active("trophyLeagueStart"));
+    EXPECT_FALSE(League()->backButton->activeInHierarchy());
+    EXPECT_FALSE(UserData::isTrophyOn);
+    EXPECT_EQ(Store().GetInt("isTrophyOn", 0), 0);
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(TrophyLeagueManager::canUpdateLeagueUI);  // built at its first showing
+}
+
+// A league found over at launch stays over when the device clock is later set back before its end.
+TEST_F(TrophyLeagueTest, AnEndedLeagueStaysEndedWhenTheClockIsSetBack) {
+    Store().SetInt("currentLevelIndex", 15);
+    Store().SetInt("isTrophyOn", 1);
+    Store().SetString("StartTime", "2025-12-20 12:00:00");
+    Store().SetFloat("RemainingTime", 1000);
+    Open("MainMenu");
+    ASSERT_EQ(League()->remainingTime, 0);
+
+    Relaunch();
+    engine::Clock::SetTest(engine::Clock::FromDateTime({2025, 12, 20, 12, 5, 0}));
+    Open("MainMenu");
+    EXPECT_EQ(League()->remainingTime, 0);
+    EXPECT_EQ(TrophyLeagueManager::timerString, "0d 0h");
+}
+
 }  // namespace

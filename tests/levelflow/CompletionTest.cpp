@@ -3,7 +3,7 @@
 #include "LevelFlowFixture.h"
 #include "engine/ParticleEffect.h"
 #include "engine/Transform.h"
-#include "game/levelflow/CoinAnimation.h"
+#include "game/board/CoinAnimation.h"
 #include "game/levelflow/LevelSequenceManager.h"
 
 using lotbreak::UserData;
@@ -26,6 +26,16 @@ TEST_F(LevelFlowTest, ThreeCoinsLandAtPointFourPointEightAndOnePointTwoSeconds) 
     }
     EXPECT_EQ(StoredInt(UserData::prefs_coins), 3);
     EXPECT_EQ(Ui()->successCoinsBarText->text, "3");
+}
+
+// The coin bar reads the balance from the moment the completion screen shows, before a coin lands.
+TEST_F(LevelFlowTest, CoinBarShowsTheBalanceWhenTheScreenShows) {
+    Play(2, 120);
+    Key("T");
+    for (int i = 0; i < 120 && !Active("levelCompleteScreen"); ++i) engine::Engine::Step();
+    ASSERT_TRUE(Active("levelCompleteScreen"));
+    EXPECT_EQ(UserData::coins, 120);
+    EXPECT_EQ(Ui()->successCoinsBarText->text, "120");
 }
 
 TEST_F(LevelFlowTest, ZeroCoinRewardPlaysNothing) {

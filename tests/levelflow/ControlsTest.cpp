@@ -143,3 +143,22 @@ TEST_F(LevelFlowTest, HomeRightAfterCompletionLetsTheCompletionFinish) {
     EXPECT_EQ(UserData::coins, 23);
     EXPECT_EQ(UserData::currentLevelIndex, 5);
 }
+
+// A damaged store with the largest integer as the level index: the level is played as the highest
+// level number the game keeps, never as a negative one, and its win advances nothing past it.
+TEST_F(LevelFlowTest, HugeStoredLevelIndexPlaysTheHighestLevelNumber) {
+    engine::SettingsStore::Current().SetInt(lotbreak::UserData::prefs_currentLevelIndex, 2147483647);
+    BootToFirstScene(30);
+    engine::SceneManager::LoadScene("Game");
+    Frames(2);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), "Game");
+    EXPECT_EQ(Ui()->levelNumberText->text, "Level 1000000000");
+    EXPECT_EQ(Events("Level_Start_Level_1000000000"), 1);
+    Key("T");
+    Run(3);
+    Click("OnClickContinueButton");  // a league level: its table leads on
+    Run(2);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
+    EXPECT_EQ(lotbreak::UserData::currentLevelIndex, lotbreak::UserData::maxLevelIndex);
+    EXPECT_EQ(Events("Level_Complete_Level_1000000000"), 1);
+}

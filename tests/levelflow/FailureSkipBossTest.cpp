@@ -152,6 +152,7 @@ TEST_F(LevelFlowTest, SkippedLevelPaysLikeAWonOne) {
             Run(1.0);  // the rewarded ad plays and closes
             EXPECT_EQ(Events("Reward_Skip_Level"), 1);
         } else {
+            Click("OnClickCloseScreen");  // level 15 first explains traffic signals
             for (const char* car : {"Car_1", "Car_2", "Car_3"}) Tap(car);
         }
         Run(6);
@@ -239,4 +240,30 @@ TEST_F(LevelFlowTest, SkippedBossLevelMovesOnWithoutPay) {
     EXPECT_EQ(Events("Level_Complete_Level_11"), 0);
     EXPECT_EQ(Events("Boss_Level_Skip_AD"), 1) << "sent when the interstitial has closed";
     EXPECT_EQ(UserData::currentLevelIndex, 11) << "the level map moves on past the skipped boss level";
+}
+
+// The last tap spends the last move and clears the board: the failed screen is up while the car
+// leaves, then the level is won. Its buttons then do nothing, and the win is paid in full.
+TEST_F(LevelFlowTest, FailedScreenButtonsDoNothingOnceTheLevelIsWon) {
+    for (const char* button : {"RestartLevel", "OnClickReviveWithCoins", "OnClickReviveWithAd"}) {
+        SCOPED_TRACE(button);
+        SetUp();
+        Play(12, 5000, 1);
+        Manager()->SetNumberOfMoves(1);
+        Tap("Car_1");
+        ASSERT_TRUE(Active("failedScreen"));
+        for (int i = 0; i < 120 && !Ui()->levelCompleted(); ++i) Frames(1);
+        ASSERT_TRUE(Ui()->levelCompleted());
+        ASSERT_FALSE(Active("levelCompleteScreen"));
+        Click(button);
+        Run(6);
+        EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
+        EXPECT_EQ(UserData::coins, 5001);
+        EXPECT_EQ(StoredInt(UserData::prefs_coins), 5001);
+        EXPECT_EQ(UserData::currentLevelIndex, 12);
+        EXPECT_EQ(AdRequests("ReviveAd"), 0);
+        EXPECT_EQ(Events("Revived_With_Coins") + Events("Revived_With_Ad"), 0);
+        EXPECT_EQ(Events("Level_Start_Level_12"), 1);  // never restarted
+        TearDown();
+    }
 }

@@ -121,7 +121,7 @@ TEST_F(LevelFlowTest, CarSpawnsACoinThatSlidesBackwards) {
     ASSERT_NE(car, nullptr);
     engine::Vec3 at = car->transform()->position();
     car->SpawnCoinSprite();
-    engine::GameObject* coin = engine::World::FindByName("Coin");
+    engine::GameObject* coin = engine::World::FindByName("Coin_1");
     ASSERT_NE(coin, nullptr);
     EXPECT_NEAR(coin->transform()->position().z, at.z, 1e-4);
     Run(0.5);

@@ -38,10 +38,14 @@ const std::set<std::string> kOwnTypes = {"MainMenu",
                                          "LeagueElement",
                                          "TrophyLevelComplete",
                                          "TrophyLeagueStart",
-                                         "GiftScreen"};
-// Fields that point at the rows and buttons the code makes (named LevelButton_N, LeagueElement_N).
+                                         "GiftScreen",
+                                         "Shop",
+                                         "SpinWheel",
+                                         "MyDailyReward"};
+// Fields that point at the rows and buttons the code makes (named LevelButton_N, LeagueElement_N),
+// and the daily reward's tiles, named after their day (Day_1 ... Day_7).
 const std::set<std::string> kMadeByCode = {"playerElement", "firstElement", "firstLevelButton",
-                                           "secondLevelButton"};
+                                           "secondLevelButton", "rewardButtons"};
 
 class SceneNamingTest : public GameSceneTest {};
 

@@ -118,16 +118,54 @@ TEST_F(PlayerDataTest, KeysAreTheStoredNames) {
     for (const auto& [field, key] : keys) EXPECT_EQ(*field, key);
 }
 
+bool IsLevelIndex(const IntField& f) {
+    return f.field == &UserData::currentLevelIndex || f.field == &UserData::currentChallengeLevelIndex;
+}
+
 TEST_F(PlayerDataTest, StoredIntegersLoadAsStoredEvenZeroAndNegative) {
-    // Values are taken as stored, without a range check; a stored 0 hints is 0, not the initial 3.
+    // Values other than the level indices are taken as stored; a stored 0 hints is 0, not the initial 3.
     const int stored[] = {0, 5, -4, 2147483647};
     for (int value : stored) {
         SCOPED_TRACE(value);
         Store().DeleteAll();
         for (const auto& f : IntFields()) Store().SetInt(f.key, value);
         Relaunch();
-        for (const auto& f : IntFields()) EXPECT_EQ(*f.field, value) << f.key;
+        for (const auto& f : IntFields()) {
+            if (!IsLevelIndex(f)) {
+                EXPECT_EQ(*f.field, value) << f.key;
+            }
+        }
     }
+}
+
+// The level indices feed level numbers: out of range they load as the nearer bound, with a warning,
+// and the stored value stays as it was.
+TEST_F(PlayerDataTest, StoredLevelIndicesAreBroughtIntoTheirRange) {
+    struct Case {
+        int stored;
+        int loaded;
+        bool warned;
+    };
+    for (Case c : {Case{0, 0, false}, Case{41, 41, false},
+                   Case{UserData::maxLevelIndex, UserData::maxLevelIndex, false},
+                   Case{2147483647, UserData::maxLevelIndex, true}, Case{-1, 0, true}}) {
+        SCOPED_TRACE(c.stored);
+        for (const auto& f : IntFields()) {
+            if (!IsLevelIndex(f)) continue;
+            Store().DeleteAll();
+            engine::Log::Clear();
+            Store().SetInt(f.key, c.stored);
+            Relaunch();
+            EXPECT_EQ(*f.field, c.loaded) << f.key;
+            EXPECT_EQ(engine::Log::Contains("UserData: stored \"" + std::string(f.key) +
+                                            "\": " + std::to_string(c.stored) + " is out of range"),
+                      c.warned)
+                << f.key;
+            EXPECT_EQ(Store().GetInt(f.key, 0), c.stored) << f.key;
+        }
+    }
+    UserData::currentLevelIndex = UserData::maxLevelIndex;
+    EXPECT_EQ(UserData::LevelNumber(), 1'000'000'000LL);
 }
 
 TEST_F(PlayerDataTest, StoredSwitchIsOnOnlyWhenItIsOne) {
@@ -180,26 +218,6 @@ TEST_F(PlayerDataTest, MistypedQuestCounterCountsFromZeroWithAWarning) {
         ++*c.counter;
         EXPECT_EQ(Store().GetInt(c.key, -1), 1);
     }
-}
-
-TEST_F(PlayerDataTest, SavesWriteAtOnceInBothDirections) {
-    PlayerPrefsManager* manager = Launch();
-    manager->SaveInt(250, UserData::prefs_coins);
-    EXPECT_EQ(Store().GetInt("coins", -1), 250);
-
-    // A race that was started and then finished and closed is not in progress after a relaunch.
-    UserData::isLevelRaceInProgress = true;
-    manager->SaveBool(true, UserData::prefs_isLevelRaceInProgress);
-    EXPECT_EQ(Store().GetInt("isLevelRaceInProgress", -1), 1);
-    UserData::isLevelRaceInProgress = false;
-    manager->SaveBool(false, UserData::prefs_isLevelRaceInProgress);
-    EXPECT_EQ(Store().GetInt("isLevelRaceInProgress", -1), 0);
-
-    manager->SaveBool(false, UserData::prefs_isSound);
-    Relaunch();
-    EXPECT_FALSE(UserData::isLevelRaceInProgress);
-    EXPECT_FALSE(UserData::isSound);
-    EXPECT_EQ(UserData::coins, 250);
 }
 
 TEST_F(PlayerDataTest, QuestCountersLiveInTheStoreAndSurviveRelaunches) {

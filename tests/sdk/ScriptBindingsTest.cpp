@@ -3,14 +3,18 @@
 #include "StandInFixture.h"
 #include "engine/ScriptHooks.h"
 #include "sdk/AdRequestLog.h"
+#include "sdk/AppUpdate.h"
 #include "sdk/AppsFlyer.h"
 #include "sdk/FirebaseAnalytics.h"
 #include "sdk/ScriptBindings.h"
 #include "sdk/StandIns.h"
+#include "sdk/StoreReview.h"
 
 namespace {
 using sdk::ScriptBindings;
 using Result = ScriptBindings::Result;
+using StoreError = sdk::StoreReview::ErrorCode;
+using UpdateError = sdk::AppUpdate::ErrorCode;
 
 class ScriptBindingsTest : public StandInTest {
   protected:
@@ -67,6 +71,20 @@ TEST_F(ScriptBindingsTest, CommandsSteerTheStandIns) {
          [] { return sdk::Steering::Current().remoteValues.at("SDKTestMode") == true; }},
         {"remote Name = two words",
          [] { return sdk::Steering::Current().remoteValues.at("Name") == "two words"; }},
+        {"store reviewrequest error ErrorRequestingFlow",
+         [] { return sdk::Steering::Current().reviewRequestError == StoreError::ErrorRequestingFlow; }},
+        {"store review error PlayStoreNotFound",
+         [] { return sdk::Steering::Current().reviewLaunchError == StoreError::PlayStoreNotFound; }},
+        {"store update ok",
+         [] {
+             return sdk::Steering::Current().updateAvailable &&
+                    sdk::Steering::Current().updateInfoError == UpdateError::NoError;
+         }},
+        {"store update none", [] { return !sdk::Steering::Current().updateAvailable; }},
+        {"store update error ErrorUpdateUnavailable",
+         [] { return sdk::Steering::Current().updateInfoError == UpdateError::ErrorUpdateUnavailable; }},
+        {"store complete error ErrorUnknown",
+         [] { return sdk::Steering::Current().updateCompleteError == UpdateError::ErrorUnknown; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -79,9 +97,11 @@ TEST_F(ScriptBindingsTest, CommandsSteerTheStandIns) {
 }
 
 TEST_F(ScriptBindingsTest, MalformedLinesFailWithAMessage) {
-    for (const char* line :
-         {"ads fill maybe", "ads duration soon", "ads duration -1", "ads fill plane on", "ads",
-          "consent perhaps", "net", "remote KEY 5", "remote = 5", "firebase gone", "ads close"}) {
+    for (const char* line : {"ads fill maybe", "ads duration soon", "ads duration -1", "ads fill plane on",
+                             "ads", "consent perhaps", "net", "remote KEY 5", "remote = 5", "firebase gone",
+                             "ads close", "store", "store review", "store review error",
+                             "store review error NoError", "store review error ErrorUpdateUnavailable",
+                             "store update maybe", "store complete none", "store reviewrequest ok now"}) {
         std::string error;
         EXPECT_FALSE(Run(line, &error)) << line;
         EXPECT_FALSE(error.empty()) << line;
@@ -111,6 +131,31 @@ TEST_F(ScriptBindingsTest, EventsAndAdsPaths) {
     std::string error;
     EXPECT_EQ(ScriptBindings::ReadPath("events.first", out, error), Result::Failed);
     EXPECT_EQ(ScriptBindings::ReadPath("scene", out, error), Result::NotMine);
+}
+
+TEST_F(ScriptBindingsTest, StorePathsCountWhatTheStoreWasAsked) {
+    EXPECT_EQ(Path("store"),
+              nlohmann::json(
+                  {{"sheetsShown", 0}, {"updateChecks", 0}, {"updatesStarted", 0}, {"updatesCompleted", 0}}));
+    ASSERT_TRUE(Run("store update ok"));
+    sdk::AppUpdate::GetAppUpdateInfo([](const std::optional<sdk::AppUpdate::Info>& info, UpdateError) {
+        if (info) sdk::AppUpdate::StartUpdate(*info, {});
+    });
+    sdk::StoreReview::RequestReviewFlow([](const std::optional<sdk::StoreReview::Ticket>& t, StoreError) {
+        if (t) sdk::StoreReview::LaunchReviewFlow(*t, nullptr);
+    });
+    StandInTest::Run(0.3);
+    EXPECT_EQ(Path("store.updateChecks"), 1);
+    EXPECT_EQ(Path("store.updatesStarted"), 1);
+    EXPECT_EQ(Path("store.sheetsShown"), 1);
+    EXPECT_EQ(Path("store.updatesCompleted"), 0);
+    StandInTest::Run(1.0);
+    sdk::AppUpdate::CompleteUpdate(nullptr);
+    StandInTest::Run(0.2);
+    EXPECT_EQ(Path("store.updatesCompleted"), 1);
+    nlohmann::json out;
+    std::string error;
+    EXPECT_EQ(ScriptBindings::ReadPath("store.sheets", out, error), Result::Failed);
 }
 
 TEST_F(ScriptBindingsTest, ARestartKeepsTheOutsideWorldAndAResetClearsIt) {

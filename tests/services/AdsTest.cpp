@@ -354,4 +354,50 @@ TEST_F(AdsTest, AppOpenAdHidesTheBannerAndAsksForItAgain) {
     EXPECT_EQ(banners[0].position, "TopCenter");
 }
 
+// The menu banner is asked for before the remote values arrive; with "SDKisBannerAdmob" on, AdMob
+// serves it, and the start-up app-open ad (hide, then show again) leaves that one banner alone.
+TEST_F(AdsTest, BannerAskedForBeforeTheRemoteValuesShowsOnTheirNetworkOnly) {
+    struct Case {
+        bool admob;
+        sdk::AdNetwork network;
+    };
+    for (Case c : {Case{true, sdk::AdNetwork::AdMob}, Case{false, sdk::AdNetwork::Max}}) {
+        SCOPED_TRACE(c.admob ? "AdMob" : "MAX");
+        TearDown();
+        SetUp();
+        Steer().remoteValues["SDKisBannerAdmob"] = c.admob;
+        Start();
+        Run(2);
+        const auto banners = sdk::AdDisplay::Banners();
+        ASSERT_EQ(banners.size(), 1u);
+        EXPECT_EQ(banners[0].network, c.network);
+        EXPECT_EQ(banners[0].format, sdk::AdFormat::Banner);
+        EXPECT_EQ(sdk::Max::IsAdViewVisible(K().ApplovinBannerUnitID), !c.admob);
+    }
+}
+
+// After a banner click the player is away for longer than the pause; the return still brings no
+// app-open ad for 15 s, counted from the return.
+TEST_F(AdsTest, OpenAdPauseAfterABannerClickCountsFromTheReturn) {
+    Steer().clickAwayDuration = 20;
+    Start();
+    int id = 0;
+    for (const auto& b : sdk::AdDisplay::Banners()) id = b.id;
+    ASSERT_NE(id, 0);
+    ASSERT_TRUE(sdk::AdDisplay::ClickBanner(id));
+    Run(0.1);
+    ASSERT_FALSE(sdk::AdDisplay::AppHasFocus());
+    EXPECT_TRUE(K().isBannerClicked);  // the loss of focus is the click itself
+    const int checksBefore = LogCount("Show OpenAds on State Changed.");
+    Run(20);
+    ASSERT_TRUE(sdk::AdDisplay::AppHasFocus());
+    EXPECT_FALSE(K().isBannerClicked);
+    EXPECT_TRUE(K().pauseOpenAds);
+    EXPECT_EQ(LogCount("Show OpenAds on State Changed."), checksBefore);
+    Run(14.5);
+    EXPECT_TRUE(K().pauseOpenAds);
+    Run(1);
+    EXPECT_FALSE(K().pauseOpenAds);
+}
+
 }  // namespace

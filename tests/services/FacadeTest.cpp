@@ -2,6 +2,7 @@
 
 #include "ServicesFixture.h"
 #include "engine/JsonFields.h"
+#include "game/services/GooglePlayReviewManager.h"
 #include "sdk/AppSettings.h"
 
 namespace {
@@ -110,10 +111,13 @@ TEST_F(FacadeTest, FocusRules) {
     lotbreak::Kestrova::NotifyFocus(true);
     EXPECT_TRUE(LogHas("Cannot Show Open Ads because they are Temporarily Disabled."));
     EXPECT_FALSE(LogHas("Show OpenAds on State Changed."));
-    // A banner click: the return restarts the 15 s re-enable timer.
+    // A banner click: the focus loss that follows it leaves the flag; the return restarts the 15 s
+    // re-enable timer.
     K().isBannerClicked = true;
     lotbreak::Kestrova::NotifyFocus(false);
     EXPECT_TRUE(LogHas("The App is in Bckground"));
+    EXPECT_TRUE(K().isBannerClicked);
+    lotbreak::Kestrova::NotifyFocus(true);
     EXPECT_FALSE(K().isBannerClicked);
     Run(14.9);
     EXPECT_TRUE(K().isOpenAdsPaused());
@@ -136,14 +140,32 @@ TEST_F(FacadeTest, LogSwitchWritesTheNoticeOnce) {
     EXPECT_EQ(engine::Log::Lines().size(), 1u);
 }
 
+// The facade's own rule for its rating dialog: review switched on, not reviewed yet, the level.
 TEST_F(FacadeTest, RatingDialogRule) {
-    BootInitialised();
-    // Without the store's review manager in-app review counts as off.
-    EXPECT_FALSE(K().ShowRateUsDialog(K().UserReviewLevelNo));
-    EXPECT_TRUE(LogHas("Review System is Disabled."));
-    K().setUserReviewValue(1);
-    EXPECT_EQ(K().getUserReviewValue(), 1);
-    EXPECT_EQ(engine::SettingsStore::Current().GetInt("userhasreviewed", 0), 1);
+    struct Case {
+        const char* name;
+        bool reviewEnabled;
+        int reviewed;
+        int levelOffset;
+        bool shown;
+        const char* line;
+    };
+    for (Case c :
+         {Case{"review off", false, 0, 0, false, "Review System is Disabled."},
+          Case{"already reviewed", true, 1, 0, false, "Cannot Show Review, Already done by User."},
+          Case{"level matches", true, 0, 0, true, "Level Matched.Trying to Show Rating Dialog"},
+          Case{"another level", true, 0, 1, false, "Level Not Matched.Rating Dialog will not be shown."}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        BootInitialised();
+        lotbreak::GooglePlayReviewManager::Instance->EnableInAppReview = c.reviewEnabled;
+        K().setUserReviewValue(c.reviewed);
+        EXPECT_EQ(K().ShowRateUsDialog(K().UserReviewLevelNo + c.levelOffset), c.shown);
+        EXPECT_TRUE(LogHas(c.line));
+        EXPECT_EQ(Active("RateUsDialog"), c.shown);
+        EXPECT_EQ(engine::SettingsStore::Current().GetInt("userhasreviewed", 0), c.reviewed);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "ServicesFixture.h"
 #include "game/levelflow/LevelSequenceManager.h"
+#include "game/menu/MemoryMonitor.h"
 #include "game/services/ReflectedField.h"
 #include "sdk/AppSettings.h"
 #include "sdk/FirebaseApp.h"
@@ -101,6 +102,43 @@ TEST_F(RemoteConfigTest, RemoteValuesReachGameFieldsAndBackDateTheLastAd) {
     EXPECT_LT(K().lastAdShownTime, started - 29);
     EXPECT_TRUE(K().canShowInterBecauseOfTimeCheck());
     EXPECT_TRUE(LogHas("Setting LAST at Fetch Complete."));
+}
+
+// Remote values that feed level numbers are kept in the level range (a value past the 32-bit limit
+// must not wrap around to a small one); a value for a class or field this build lacks is reported.
+TEST_F(RemoteConfigTest, LevelValuesAreRangeCheckedAndMissingTargetsReported) {
+    struct Case {
+        const char* key;
+        int64_t served;
+        std::function<int()> applied;
+        int expected;
+    };
+    const auto vehicleLimit = [] {
+        return lotbreak::ReflectedField::Read("Vehicle", "easyCollisionLevelLimit")->get<int>();
+    };
+    const std::vector<Case> cases = {
+        {"bossLevelStart", 4294967307LL, [] { return LevelSequenceManager::bossLevelStart; }, 1'000'000'000},
+        {"giftLevelGap", -12, [] { return LevelSequenceManager::giftLevelGap; }, 0},
+        {"firstAdShowAtLevel", 9, [] { return LevelSequenceManager::firstAdShowAtLevel; }, 9},
+        {"easyCollisionLevelLimit", 2147483648LL, vehicleLimit, 1'000'000'000},
+        {"UserReviewLevelNo", 4294967301LL, [] { return K().UserReviewLevelNo; }, 1'000'000'000},
+    };
+    for (const Case& c : cases) Steer().remoteValues[c.key] = c.served;
+    Steer().remoteValues["minimumAvailableRam"] = 200;
+    Boot();
+    Run(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(c.applied(), c.expected);
+        EXPECT_EQ(LogHas("Remote value \"" + std::string(c.key) + "\": " + std::to_string(c.served) +
+                         " is out of range"),
+                  c.expected != c.served);
+    }
+    EXPECT_FALSE(LevelSequenceManager::IsInBossSequence(11));
+    // The memory monitor's threshold, through a 32-bit integer into its float.
+    EXPECT_FLOAT_EQ(lotbreak::MemoryMonitor::minimumAvailableRam, 200.0f);
+    EXPECT_FALSE(LogHas("Remote value \"minimumAvailableRam\" not applied"));
+    EXPECT_FALSE(LogHas("Remote value \"numOfCollisions_easy\" not applied"));
 }
 
 TEST_F(RemoteConfigTest, EveryStartRequestRaisesTheSessionNumber) {

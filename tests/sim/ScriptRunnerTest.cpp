@@ -80,11 +80,11 @@ constexpr const char* kMenu = R"([
   {"name": "Probe", "components": [{"type": "SimProbe", "fields": {"target": {"ref": "/Board/Car_1"}}}]},
   {"name": "Board", "children": [{"name": "Car_1", "transform": {"position": [1, 0, -2]}}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
-    {"name": "playButton", "components": [{"type": "RectTransform"},
+    {"name": "playButton", "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [0, 600]}},
       {"type": "Button", "fields": {"onClick": [{"target": {"ref": "/Probe"}, "method": "OnClickPlay"}]}}]},
-    {"name": "level7", "components": [{"type": "RectTransform"},
+    {"name": "level7", "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [0, 300]}},
       {"type": "Button", "fields": {"onClick": [{"target": {"ref": "/Probe"}, "method": "OnClickLevel", "arg": "7"}]}}]},
-    {"name": "locked", "components": [{"type": "RectTransform"},
+    {"name": "locked", "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [0, -300]}},
       {"type": "Button", "fields": {"interactable": false,
                                     "onClick": [{"target": {"ref": "/Probe"}, "method": "OnClickLocked"}]}}]},
     {"name": "panel", "active": false, "children": [
@@ -208,6 +208,8 @@ expect SimProbe.lastLevel == 7
 
 TEST_F(ScriptRunnerTest, TapGoesToActiveObjectsWithAnEnabledCollider) {
     WriteScene("Board", R"([
+      {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 20, 0]},
+       "components": [{"type": "Camera"}]},
       {"name": "Car_1", "components": [{"type": "BoxCollider"}, {"type": "SimProbe"}]},
       {"name": "Car_2", "components": [{"type": "BoxCollider"},
                                         {"type": "SimProbe", "fields": {"disableCollider": true}}]},

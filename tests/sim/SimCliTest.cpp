@@ -74,3 +74,39 @@ TEST_F(SimCli, ReadsStandardInputAndKeepsAStoreFileAcrossRuns) {
     EXPECT_EQ(third.output, "prefs.coins = null\n");
 }
 }  // namespace
+
+namespace {
+TEST_F(SimCli, OptionsBeforeTheBotWordApplyToTheBot) {
+    const std::string game = "--content " + std::string(LOTBREAK_DEFAULT_CONTENT);
+    for (const std::string& args :
+         {game + " --seed 3 bot --levels 2", "bot --levels 2 " + game + " --seed 3"}) {
+        Result r = Sim(args);
+        EXPECT_EQ(r.code, 0) << args << "\n" << r.output;
+        EXPECT_NE(r.output.find("{\"level\":2,"), std::string::npos) << args << "\n" << r.output;
+    }
+    Result missing = Sim("--content " + (dir_ / "nowhere").string() + " bot --levels 1");
+    EXPECT_EQ(missing.code, 2) << missing.output;
+    EXPECT_NE(missing.output.find("does not exist"), std::string::npos) << missing.output;
+}
+}  // namespace
+
+namespace {
+// With the game's content: a finger cannot reach the level screen's controls under the settings
+// screen, nor anything of the game while the home interstitial is on screen.
+TEST_F(SimCli, TheGamesScreensAndAdsTakeTheInputOverWhatLiesBehind) {
+    const std::string game = "--content " + std::string(LOTBREAK_DEFAULT_CONTENT) + " -";
+    const std::string level = "reset\npref currentLevelIndex = 5\nscene Game\nwait 1\n";
+    Result settings = Sim(game, level + "click settingsButton\nclick OnClickHomeButton\n");
+    EXPECT_EQ(settings.code, 2) << settings.output;
+    EXPECT_NE(settings.output.find("stdin:6: error: click OnClickHomeButton: a finger cannot press "
+                                   "\"OnClickHomeButton\": covered by \"settingsScreen\""),
+              std::string::npos)
+        << settings.output;
+    Result ad =
+        Sim(game, level + "click OnClickHomeButton\nexpect ads.showing == \"interstitial\"\ntap Car_1\n");
+    EXPECT_EQ(ad.code, 2) << ad.output;
+    EXPECT_NE(ad.output.find("stdin:7: error: tap Car_1: a full-screen interstitial ad (MAX) is on screen"),
+              std::string::npos)
+        << ad.output;
+}
+}  // namespace

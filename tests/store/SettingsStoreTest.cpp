@@ -7,6 +7,11 @@
 #include <functional>
 #include <random>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "StoreTestDir.h"
 
 using engine::SettingsStore;
@@ -226,7 +231,6 @@ TEST_F(SettingsStoreTest, BadFileIsKeptAsideAndPlayGoesOnFromAFreshStore) {
              sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, n INTEGER)", nullptr, nullptr, nullptr);
              sqlite3_close(db);
          }},
-        {"a folder", [&](const std::string& p) { std::filesystem::create_directory(p); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -315,6 +319,97 @@ TEST_F(SettingsStoreTest, PathThatCannotBeCreatedFallsBackToMemory) {
     EXPECT_EQ(store.GetInt("a"), 2);
     EXPECT_TRUE(ErrorLogged("cannot create " + PathOf("afile/prefs.sqlite")));
     EXPECT_EQ(ReadFile(PathOf("afile")), "a file where a folder should be");
+}
+
+// A store that merely cannot be opened now (no descriptor, no access, someone else's database) is
+// sound as far as we know: it is left exactly as it is and this run plays on a memory store.
+TEST_F(SettingsStoreTest, StoreThatCannotBeOpenedIsLeftUntouched) {
+    auto sqlExec = [](const std::string& p, const char* sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open(p.c_str(), &db);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        bool childWithoutDescriptors;
+    };
+    const Case cases[] = {
+        {"a folder", [&](const std::string& p) { std::filesystem::create_directory(p); }, false},
+        {"another program's database",
+         [&](const std::string& p) {
+             sqlExec(p, "CREATE TABLE accounts(id INTEGER, owner TEXT); INSERT INTO accounts VALUES(1, 'x')");
+         },
+         false},
+        {"another program's prefs table and more",
+         [&](const std::string& p) {
+             sqlExec(p, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value ANY); CREATE TABLE notes(t TEXT)");
+         },
+         false},
+        {"another application id",
+         [&](const std::string& p) { sqlExec(p, "PRAGMA application_id=1234; CREATE TABLE t(x)"); }, false},
+        {"no free file descriptor", [&](const std::string& p) { SettingsStore(p).SetInt("coins", 1234); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directory(dir_);
+        engine::Log::Clear();
+        const std::string path = PathOf("prefs.sqlite");
+        c.make(path);
+        const bool isFile = std::filesystem::is_regular_file(path);
+        const std::string before = isFile ? ReadFile(path) : "";
+
+        if (c.childWithoutDescriptors) {
+            // In a child whose descriptor limit is already used up, so the parent keeps its own.
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                rlimit lim{64, 64};
+                setrlimit(RLIMIT_NOFILE, &lim);
+                while (open("/dev/null", O_RDONLY) >= 0) {
+                }
+                SettingsStore store(path);
+                store.SetInt("coins", 1);
+                _exit(store.Path() == ":memory:" && store.GetInt("coins") == 1 ? 0 : 3);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the child runs on a memory store";
+        } else {
+            SettingsStore store(path);
+            EXPECT_EQ(store.Path(), ":memory:");
+            store.SetInt("coins", 1);
+            EXPECT_EQ(store.GetInt("coins"), 1);
+            EXPECT_TRUE(ErrorLogged("cannot open " + path));
+        }
+        EXPECT_TRUE(FilesStartingWith("prefs.sqlite.corrupt-").empty());
+        EXPECT_EQ(std::filesystem::is_regular_file(path), isFile);
+        if (isFile) {
+            EXPECT_TRUE(ReadFile(path) == before) << "left exactly as it was";
+        }
+        if (c.childWithoutDescriptors) {
+            EXPECT_EQ(SettingsStore(path).GetInt("coins"), 1234);
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, UnreadableStoreIsLeftUntouched) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    const std::string path = PathOf("prefs.sqlite");
+    { SettingsStore(path).SetInt("coins", 1234); }
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    {
+        SettingsStore store(path);
+        EXPECT_EQ(store.Path(), ":memory:");
+    }
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(FilesStartingWith("prefs.sqlite.corrupt-").empty());
+    EXPECT_EQ(SettingsStore(path).GetInt("coins"), 1234);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@ namespace lotbreak {
 
 namespace {
 
+constexpr double kFarthest = 100;
+
 const char* const kTypeNames[] = {"Forward", "ReverseRight", "ReverseLeft", "Right", "Left"};
 
 // Collects faults under a JSON path while reading one template.
@@ -36,6 +38,12 @@ class Reader {
         }
         bool ok = true;
         for (int i = 0; i < 3; ++i) ok = Number(v[i], path + "[" + std::to_string(i) + "]", out[i]) && ok;
+        // Routes end a little off screen; anything much farther is a typo or a hostile file.
+        if (ok &&
+            (std::fabs(out.x) > kFarthest || std::fabs(out.y) > kFarthest || std::fabs(out.z) > kFarthest)) {
+            Fault(path, "coordinates must lie within 100 units of the lot's centre");
+            return false;
+        }
         return ok;
     }
 

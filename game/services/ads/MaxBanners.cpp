@@ -128,8 +128,16 @@ void MaxBanners::OnMaxInitialized() {
     if (!pendingBanner_) return;
     const PendingBanner pending = *pendingBanner_;
     pendingBanner_.reset();
-    if (auto* k = Kestrova::Instance.get(); k && !k->bannerHideCallSent)
-        ShowBanner(pending.position, pending.adaptive);
+    auto* k = Kestrova::Instance.get();
+    if (!k || k->bannerHideCallSent) return;
+    // Remote values may have moved banners to AdMob while the request waited: the facade decides
+    // again, so only one network ever shows the banner.
+    if (k->isBannerAdmob) {
+        Log("Held banner goes to AdMob.");
+        k->ShowBannerAgain();
+        return;
+    }
+    ShowBanner(pending.position, pending.adaptive);
 }
 
 void MaxBanners::hideBanner() {

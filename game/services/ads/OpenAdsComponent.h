@@ -43,12 +43,12 @@ class OpenAdsComponent : public engine::Component {
     void checkForOpenAdsOnStateChanged(bool focus);
 
   protected:
-    // Start-up decision once this component's network reports ready. `markStartUpLoad` marks the
+    // Start-up decision once this component's network reports ready. `MarkStartUpLoad` marks the
     // coming load as the start-up one (each network keeps its own mark).
     void StartUpDecision();
     virtual void MarkStartUpLoad() = 0;
     // The loads of the formats a network serves once it is up; MAX also opens its debugger in test
-    // mode and puts up a banner that waited for it.
+    // mode and hands MAX banners a request that waited for it (decided again there).
     static void AdmobStarted(const Kestrova& k);
     static void MaxStarted(const Kestrova& k);
     // Whether the held ad is younger than 4 hours; logs the age.
@@ -56,7 +56,8 @@ class OpenAdsComponent : public engine::Component {
     void OnLoadFailed(const std::string& message);
     void OnLoaded();
     void OnDisplayed();
-    // `lastShownLog` is the network's own log line for the last-ad time (may be empty).
+    // The network's own log lines for the last-ad time, after the start-up ad (`lastShownIf`) and
+    // after any other (`lastShownElse`); either may be empty.
     void OnClosed(const std::string& lastShownIf, const std::string& lastShownElse);
     void OnFailedToPresent(const std::string& message);
     bool OnLoadingScene() const;

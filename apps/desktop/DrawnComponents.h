@@ -17,7 +17,7 @@ namespace lotbreak {
 
 // The components of an object that the window draws, found in one pass over the object's components
 // by their registered type (a pointer comparison), since the window looks at every object every frame.
-struct Parts {
+struct DrawnComponents {
     engine::RectTransform* rect = nullptr;
     engine::Image* image = nullptr;
     engine::Text* text = nullptr;
@@ -31,7 +31,7 @@ struct Parts {
     engine::Component* helicopter = nullptr;
     engine::Component* coin = nullptr;
 
-    static Parts Of(const engine::GameObject* g);
+    static DrawnComponents Of(const engine::GameObject* g);
 };
 
 }  // namespace lotbreak

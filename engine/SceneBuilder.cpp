@@ -1,4 +1,4 @@
-#include "engine/SceneLoader.h"
+#include "engine/SceneBuilder.h"
 
 #include <map>
 #include <memory>
@@ -106,7 +106,7 @@ GameObject* BuildFromPrefab(const Json& j, Transform* parent, const std::string&
     }
     std::string name = j["prefab"].get<std::string>();
     std::string error;
-    const Json* prefab = SceneLoader::Prefab(name, error);
+    const Json* prefab = SceneBuilder::Prefab(name, error);
     if (!prefab) {
         b.errors.push_back(where + "/prefab: " + error);
         return nullptr;
@@ -215,15 +215,15 @@ void ResolveRefs(Build& b) {
     }
 }
 
-SceneLoader::Result Finish(Build& b) {
+SceneBuilder::Result Finish(Build& b) {
     ResolveRefs(b);
     World::EndBatch();
     return {b.roots, b.errors};
 }
 }  // namespace
 
-SceneLoader::Result SceneLoader::Build(const Json& objects, Transform* parent, const std::string& file,
-                                       const std::string& jsonPath) {
+SceneBuilder::Result SceneBuilder::Build(const Json& objects, Transform* parent, const std::string& file,
+                                         const std::string& jsonPath) {
     struct Build b;
     World::BeginBatch();
     if (!objects.is_array()) {
@@ -238,8 +238,8 @@ SceneLoader::Result SceneLoader::Build(const Json& objects, Transform* parent, c
     return Finish(b);
 }
 
-SceneLoader::Result SceneLoader::BuildOne(const Json& object, Transform* parent, const std::string& file,
-                                          const std::string& jsonPath) {
+SceneBuilder::Result SceneBuilder::BuildOne(const Json& object, Transform* parent, const std::string& file,
+                                            const std::string& jsonPath) {
     struct Build b;
     World::BeginBatch();
     GameObject* g = BuildObject(object, parent, file + ": " + jsonPath, b);
@@ -247,7 +247,7 @@ SceneLoader::Result SceneLoader::BuildOne(const Json& object, Transform* parent,
     return Finish(b);
 }
 
-SceneLoader::Result SceneLoader::LoadSceneFile(const std::string& name) {
+SceneBuilder::Result SceneBuilder::LoadSceneFile(const std::string& name) {
     std::string path = Content::PathOf("scenes/" + name + ".json");
     std::string error;
     const Json* cached = Content::ReadJsonCached(path, error);
@@ -258,7 +258,7 @@ SceneLoader::Result SceneLoader::LoadSceneFile(const std::string& name) {
     return Build(j["objects"], nullptr, path, "/objects");
 }
 
-const Json* SceneLoader::Prefab(const std::string& name, std::string& error) {
+const Json* SceneBuilder::Prefab(const std::string& name, std::string& error) {
     auto& cache = Prefabs();
     auto it = cache.find(name);
     if (it != cache.end()) return it->second.get();
@@ -281,10 +281,10 @@ const Json* SceneLoader::Prefab(const std::string& name, std::string& error) {
     return (cache[name] = std::move(j)).get();
 }
 
-void SceneLoader::ClearCache() {
+void SceneBuilder::ClearCache() {
     Prefabs().clear();
 }
 
-static StaticReset prefabCacheReset("SceneLoader", &SceneLoader::ClearCache);
+static StaticReset prefabCacheReset("SceneBuilder", &SceneBuilder::ClearCache);
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "apps/desktop/Parts.h"
+#include "apps/desktop/DrawnComponents.h"
 
 #include <typeindex>
 
@@ -39,8 +39,8 @@ const Types& T() {
 }
 }  // namespace
 
-Parts Parts::Of(const engine::GameObject* g) {
-    Parts p;
+DrawnComponents DrawnComponents::Of(const engine::GameObject* g) {
+    DrawnComponents p;
     const Types& t = T();
     for (engine::Component* c : g->components()) {
         const engine::TypeInfo* type = c->Type();

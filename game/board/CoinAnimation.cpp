@@ -1,4 +1,4 @@
-#include "game/levelflow/CoinAnimation.h"
+#include "game/board/CoinAnimation.h"
 
 #include "engine/ProcessState.h"
 #include "engine/RectTransform.h"
@@ -50,7 +50,7 @@ engine::Seq CoinAnimation::RewardAnimation(int coinReward) {
 void CoinAnimation::SpawnCoinCopy() {
     auto* image = coinImage.get();
     if (!image) return;
-    engine::GameObject* copy = engine::World::Instantiate(image, transform());
+    engine::GameObject* copy = engine::World::InstantiateNumbered(image, transform());
     copy->SetActive(true);
     if (auto* start = startPosition.get()) {
         copy->transform()->SetLocalPosition(start->transform()->localPosition());

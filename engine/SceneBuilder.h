@@ -18,7 +18,7 @@ class Transform;
 // Any component's fields may hold "enabled": false to start it switched off.
 // Every object is created and every field applied before any Awake; references resolve across the
 // whole load (absolute "/Root/child" within the scene, relative "./child" or "../x" to the object).
-class SceneLoader {
+class SceneBuilder {
   public:
     struct Result {
         std::vector<GameObject*> roots;

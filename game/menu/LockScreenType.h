@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace lotbreak {
+
+// The menu features that carry a lock notice and an alert badge; the shop only uses its badge.
+enum class LockScreenType : int {
+    ChallengeMode = 0,
+    DailyQuest = 1,
+    LevelRace = 2,
+    TrophyLeague = 3,
+    SpinWheel = 4,
+    Shop = 5
+};
+
+// Value names in value order, as content writes them.
+const std::vector<std::string>& LockScreenTypeNames();
+
+}  // namespace lotbreak

@@ -74,13 +74,29 @@ int RunGenerate(std::uint64_t seed, int from, int to, const fs::path& out) {
     return failed ? 1 : 0;
 }
 
+// The level number of a file named level_NNN.json, or 0.
+int LevelNumberOf(const fs::path& file) {
+    const std::string stem = file.stem().string();
+    if (stem.rfind("level_", 0) != 0) return 0;
+    try {
+        return std::stoi(stem.substr(6));
+    } catch (...) {
+        return 0;
+    }
+}
+
+// Level files in level order (level_1000 after level_999), other names after them by name.
 std::vector<fs::path> LevelFiles(const fs::path& where) {
     std::vector<fs::path> files;
     if (fs::is_regular_file(where)) return {where};
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(where, ec))
         if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        const int na = LevelNumberOf(a), nb = LevelNumberOf(b);
+        if ((na > 0) != (nb > 0)) return na > 0;
+        return na != nb ? na < nb : a < b;
+    });
     return files;
 }
 
@@ -123,17 +139,6 @@ int RunCheck(const fs::path& where, bool modelOnly) {
     std::cout << "checked " << files.size() << " levels: " << faults << " faults in " << badLevels
               << " levels\n";
     return faults ? 1 : 0;
-}
-
-// The level number of a file named level_NNN.json, or 0.
-int LevelNumberOf(const fs::path& file) {
-    const std::string stem = file.stem().string();
-    if (stem.rfind("level_", 0) != 0) return 0;
-    try {
-        return std::stoi(stem.substr(6));
-    } catch (...) {
-        return 0;
-    }
 }
 
 struct BandRow {

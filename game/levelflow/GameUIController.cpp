@@ -13,6 +13,7 @@
 #include "game/board/GameManager.h"
 #include "game/board/Pedestrian.h"
 #include "game/board/Vehicle.h"
+#include "game/events/LevelRaceProgress.h"
 #include "game/events/TrophyLeagueManager.h"
 #include "game/levelflow/DialogueManager.h"
 #include "game/levelflow/LevelSequenceManager.h"
@@ -21,12 +22,6 @@
 #include "game/playerdata/UserData.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/Kestrova.h"
-
-// Collaborators that other parts of the game bring; while one is absent its step is skipped.
-#if __has_include("game/events/LevelRaceProgress.h")
-#include "game/events/LevelRaceProgress.h"
-#define LOTBREAK_HAS_LEVEL_RACE 1
-#endif
 
 namespace lotbreak {
 namespace {
@@ -133,11 +128,9 @@ void GameUIController::CompleteLevel() {
         TrophyLeagueManager::canUpdateLeagueUI = true;
         engine::Log::Debug("Trophies ADDED: " + std::to_string(UserData::userTrophies));
     }
-#ifdef LOTBREAK_HAS_LEVEL_RACE
     if (UserData::isLevelRaceInProgress) {
         if (auto* race = LevelRaceProgress::Instance.get()) race->AddLevel(-1);
     }
-#endif
 
     for (auto* control : {&settingsButton, &helicopterButton, &dailyQuestButton, &hintButton,
                           &skipLevelButton, &firstLevelText})

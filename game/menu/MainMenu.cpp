@@ -5,7 +5,9 @@
 #include "engine/Registry.h"
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
+#include "game/events/LevelRaceProgress.h"
 #include "game/events/TrophyLeagueManager.h"
+#include "game/events/TrophyMultiplier.h"
 #include "game/levelflow/DialogueManager.h"
 #include "game/levelflow/LevelSequenceManager.h"
 #include "game/levelflow/SoundManager.h"
@@ -13,16 +15,6 @@
 #include "game/playerdata/UserData.h"
 #include "game/services/FirebaseManager.h"
 #include "game/services/Kestrova.h"
-
-// Collaborators that other parts of the game bring; while one is absent its call is skipped.
-#if __has_include("game/events/TrophyMultiplier.h")
-#include "game/events/TrophyMultiplier.h"
-#define LOTBREAK_HAS_MULTIPLIER 1
-#endif
-#if __has_include("game/events/LevelRaceProgress.h")
-#include "game/events/LevelRaceProgress.h"
-#define LOTBREAK_HAS_LEVEL_RACE 1
-#endif
 
 namespace lotbreak {
 namespace {
@@ -84,16 +76,12 @@ void MainMenu::OpeningSteps() {
         Show(mainMenu, false);
         if (auto* league = TrophyLeagueManager::Instance.get()) league->SetActiveStartTrophyScreen(true);
     }
-#ifdef LOTBREAK_HAS_MULTIPLIER
     if (auto* multiplier = TrophyMultiplier::Instance.get()) {
         multiplier->SetMultiplierButton();
         if (UserData::isTrophyMultiplierOn) multiplier->ContinueTrophyMultiplier();
     }
-#endif
-#ifdef LOTBREAK_HAS_LEVEL_RACE
     if (LevelRaceProgress::isRaceEnded)
         if (auto* race = LevelRaceProgress::Instance.get()) race->EndLevelRace();
-#endif
 }
 
 void MainMenu::Update() {
@@ -174,9 +162,7 @@ void MainMenu::OnClickLevelRaceButton() {
     PlayButtonSound();
     if (UserData::isLevelRaceInProgress) {
         Show(mainMenu, false);
-#ifdef LOTBREAK_HAS_LEVEL_RACE
         if (auto* race = LevelRaceProgress::Instance.get()) race->SetActive(true);
-#endif
     } else {
         Show(startWithAdText_LevelRace, UserData::isLevelRacePlayedOnce);
         Show(startText_LevelRace, !UserData::isLevelRacePlayedOnce);
@@ -211,12 +197,10 @@ void MainMenu::LevelRaceStartButtonCallBack() {
     UserData::isLevelRacePlayedOnce = true;
     StoreBool(UserData::prefs_isLevelRacePlayedOnce, true);
     Show(levelRace, false);
-#ifdef LOTBREAK_HAS_LEVEL_RACE
     if (auto* race = LevelRaceProgress::Instance.get()) {
         race->SetActive(true);
         race->StartLevelRace();
     }
-#endif
     StoreBool(UserData::prefs_isLevelRaceInProgress, true);
 }
 
@@ -237,9 +221,7 @@ void MainMenu::OnClickTrophyButton() {
 }
 
 void MainMenu::OnClickTrophyMultiplierButton() {
-#ifdef LOTBREAK_HAS_MULTIPLIER
     if (auto* multiplier = TrophyMultiplier::Instance.get()) multiplier->OnClickTrophyMultiplierButton();
-#endif
 }
 
 void MainMenu::BackToMainMenu() {

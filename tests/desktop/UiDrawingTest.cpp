@@ -9,6 +9,7 @@
 #include "apps/desktop/DrawList.h"
 #include "apps/desktop/SpriteAtlas.h"
 #include "apps/desktop/UiRenderer.h"
+#include "engine/Animator.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -69,6 +70,34 @@ TEST_F(UiDrawingTest, ATurnedWheelCarriesItsMarkersRoundItsCentre) {
     EXPECT_EQ(At(270, 480 - 150), green) << "a quarter turn: above the centre";
     EXPECT_NE(At(270 + 150, 480), green);
     EXPECT_NE(At(270, 480 + 150), green);
+}
+
+TEST_F(UiDrawingTest, DayTilesShowCollectedGreyAndTodaysWithAGoldEdge) {
+    // Three red tiles 200 units wide (100 pixels) in a row: one to come, today's, one collected.
+    struct Tile {
+        const char* parameter;
+        float x;
+    };
+    const Tile tiles[] = {{nullptr, -300}, {"available", 0}, {"rewarded", 300}};
+    for (const Tile& t : tiles) {
+        auto* g = Box("tile", canvas, {t.x, 0}, {200, 200}, {1, 0, 0, 1});
+        auto* animator = g->AddComponent<engine::Animator>();
+        if (t.parameter) animator->SetBool(t.parameter, true);
+    }
+    Frame();
+    auto channel = [](Uint32 p, int shift) { return static_cast<int>((p >> shift) & 0xff); };
+    auto red = [&](Uint32 p) { return channel(p, 16) > 200 && channel(p, 8) < 60; };
+    auto gold = [&](Uint32 p) { return channel(p, 16) > 200 && channel(p, 8) > 150 && channel(p, 0) < 100; };
+    auto grey = [&](Uint32 p) {
+        return std::abs(channel(p, 16) - channel(p, 8)) < 12 && std::abs(channel(p, 8) - channel(p, 0)) < 12;
+    };
+    // Centres at x = 120, 270, 420; each tile spans 50 pixels either side.
+    EXPECT_TRUE(red(At(120, 480)));
+    EXPECT_FALSE(gold(At(120 + 52, 480))) << "no edge on a tile to come";
+    EXPECT_TRUE(red(At(270, 480)));
+    EXPECT_TRUE(gold(At(270 + 52, 480))) << "today's tile has a gold edge";
+    EXPECT_TRUE(grey(At(420 - 20, 480 + 20))) << "a collected tile is greyed";
+    EXPECT_FALSE(grey(At(420 + 45, 480 - 45))) << "and carries a check mark at its top right corner";
 }
 
 }  // namespace

@@ -144,7 +144,8 @@ TEST_F(TrophyLeagueTest, JoiningStartsTheClockOnceAndItsTextReachesTheMenu) {
     const std::string started = Store().GetString("StartTime");
     EXPECT_EQ(started, TrophyLeagueManager::FormatStartTime(League()->startTime));
     EXPECT_EQ(TrophyLeagueManager::timerString, "5d 5h");
-    EXPECT_EQ(TextOf("timerText"), "5d 5h");
+    // The quest screen has a timerText of its own; this is the league's.
+    EXPECT_EQ(League()->timerText->text, "5d 5h");
     Run(1);
     EXPECT_NEAR(Store().GetFloat("RemainingTime"), 453600 - 1, 0.1);
     EXPECT_EQ(TextOf("leagueTimeText"), "5d 5h");

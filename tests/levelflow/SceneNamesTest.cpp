@@ -62,7 +62,7 @@ void CollectButtons(const json& object, const std::string& parentPath,
 
 TEST(LevelSceneNames, ObjectsAreNamedAfterTheirFieldOrTheirButtonsMethod) {
     std::map<std::string, std::vector<Reference>> refs;
-    for (const char* scene : {"GameUI", "GameBoosters", "GameEvents"}) {
+    for (const char* scene : {"GameUI", "GameBoosters", "GameEvents", "GameQuests"}) {
         json doc = LoadScene(scene);
         ASSERT_FALSE(doc.is_discarded()) << scene;
         for (const json& object : doc["objects"]) CollectRefs(object, "", refs);

@@ -1,3 +1,4 @@
+#include "game/menu/RateUsScreen.h"
 #include "menu/MenuFixture.h"
 #include "sdk/AppSettings.h"
 
@@ -81,6 +82,26 @@ TEST_F(RateUsScreenTest, AHighThenALowRatingKeepsTheFacesAndOpensTheStoreOnce) {
 TEST_F(RateUsScreenTest, TheStorePageIsTheAppsOwnHttpsListing) {
     const std::string page = sdk::AppSettings::Get("StorePageURL");
     EXPECT_EQ(page.rfind("https://", 0), 0u) << page;
+}
+
+// The address is a setting; one that is not https is refused with a message naming the setting.
+TEST_F(RateUsScreenTest, AStorePageSettingThatIsNotHttpsIsNotOpened) {
+    for (const char* address : {"http://example.com/store", "file:///etc/passwd", ""}) {
+        SCOPED_TRACE(address);
+        TearDown();
+        SetUp();
+        std::filesystem::create_directories(dir_ / "content");
+        WriteFile("content/app.json", std::string("{\"StorePageURL\": \"") + address + "\"}");
+        engine::Content::SetRoot((dir_ / "content").string());
+        sdk::AppSettings::Reload();
+        auto* prompt = engine::World::Create("RateUsScreen")->AddComponent<lotbreak::RateUsScreen>();
+        prompt->OnClickStar(4);
+        Run(1.6);
+        EXPECT_TRUE(OpenedUrls().empty());
+        EXPECT_TRUE(LogHas("the setting \"StorePageURL\" in app.json is not an https address"));
+        engine::Content::SetRoot(LOTBREAK_DEFAULT_CONTENT);
+        sdk::AppSettings::Reload();
+    }
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 
 namespace {
 
-// Collects the objects a component's reference fields point at, by field name.
+// Collects the objects a component's reference fields point at, by the name each should carry: the
+// field's, or for the entries of a list the field's with "_N" (N from 1, in list order).
 class RefCollector : public engine::FieldVisitor {
   public:
     std::vector<std::pair<std::string, engine::GameObject*>> refs;
@@ -18,18 +19,19 @@ class RefCollector : public engine::FieldVisitor {
     }
     void RefListField(const char* name, const engine::RefListAccess& list,
                       const engine::RefTarget&) override {
-        for (size_t i = 0; i < list.size(list.list); ++i) Add(name, list.at(list.list, i).GetObject());
+        for (size_t i = 0; i < list.size(list.list); ++i)
+            Add(std::string(name) + "_" + std::to_string(i + 1), list.at(list.list, i).GetObject());
     }
 
   private:
-    void Add(const char* name, engine::Object* object) {
+    void Add(const std::string& name, engine::Object* object) {
         engine::GameObject* g = dynamic_cast<engine::GameObject*>(object);
         if (auto* c = dynamic_cast<engine::Component*>(object)) g = c->gameObject();
         if (g) refs.emplace_back(name, g);
     }
 };
 
-// The menu's, league's and gift screen's components.
+// The menu's, league's, race's, multiplier's and gift screen's components.
 const std::set<std::string> kOwnTypes = {"MainMenu",
                                          "LevelButtonsManager",
                                          "LevelButton",
@@ -39,13 +41,34 @@ const std::set<std::string> kOwnTypes = {"MainMenu",
                                          "TrophyLevelComplete",
                                          "TrophyLeagueStart",
                                          "GiftScreen",
+                                         "UnlockManager",
+                                         "LockedImage",
+                                         "ChallengeModeButtonsManager",
+                                         "ChallengeModeButton",
                                          "Shop",
                                          "SpinWheel",
-                                         "MyDailyReward"};
-// Fields that point at the rows and buttons the code makes (named LevelButton_N, LeagueElement_N),
-// and the daily reward's tiles, named after their day (Day_1 ... Day_7).
-const std::set<std::string> kMadeByCode = {"playerElement", "firstElement", "firstLevelButton",
-                                           "secondLevelButton", "rewardButtons"};
+                                         "MyDailyReward",
+                                         "DailyQuestManager",
+                                         "QuestObject",
+                                         "CustomDailyQuest",
+                                         "CustomDailyQuestButton",
+                                         "TrophyMultiplier",
+                                         "LevelRaceProgress",
+                                         "RacePlayer",
+                                         "LevelRaceButtons",
+                                         "RaceButton"};
+// Fields that point at the rows and buttons the code makes (named LevelButton_N, LeagueElement_N,
+// RacePlayer_N), the daily reward's tiles, named after their day (Day_1 ... Day_7), and what the
+// quest code sets (a quest row's manager, the chest a star flies to).
+const std::set<std::string> kMadeByCode = {"playerElement",     "firstElement",  "firstLevelButton",
+                                           "secondLevelButton", "rewardButtons", "dailyQuestManager",
+                                           "currentGiftIcon",   "racePlayers"};
+// A list's entries are collected as FIELD_N.
+bool MadeByCode(const std::string& field) {
+    for (const std::string& made : kMadeByCode)
+        if (field == made || field.rfind(made + "_", 0) == 0) return true;
+    return false;
+}
 
 class SceneNamingTest : public GameSceneTest {};
 
@@ -67,8 +90,10 @@ TEST_F(SceneNamingTest, EveryReferencedObjectIsNamedAfterAFieldThatRefersToIt) {
                 if (!kOwnTypes.count(c->TypeName())) continue;
                 RefCollector refs;
                 c->Fields(refs);
+                // A field that points at its own object (LockedImage.obj by default) names nothing.
                 for (const auto& [field, target] : refs.refs)
-                    if (!kMadeByCode.count(field)) namesOf[target].insert(c->TypeName() + "." + field);
+                    if (!MadeByCode(field) && target != g)
+                        namesOf[target].insert(c->TypeName() + "." + field);
             }
         }
         ASSERT_FALSE(namesOf.empty());

@@ -1,5 +1,10 @@
 #include "game/levelflow/GameUIController.h"
 
+#include <algorithm>
+
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
@@ -256,6 +261,10 @@ void GameUIController::ShowFailedScreen(bool isPedestrian, bool isCollisions, bo
     Show(failedScreen_PedestrianImage, isPedestrian);
     Show(failedScreen_collisionsImage, isCollisions);
     Show(failedScreen_numOfMovesImage, isNumOfMoves);
+    if (auto* price = revivePriceText.get()) {
+        price->SetText(std::to_string(coinsForRevive));
+        price->color = UserData::coins < coinsForRevive ? revivePriceShortColor : revivePriceColor;
+    }
     LogEvent("Level_Fail_Level_" + std::to_string(LevelNumber()));
 }
 
@@ -432,11 +441,54 @@ void GameUIController::OnClickHomeButton() {
 // ---- Booster panels ----
 
 void GameUIController::HintInfoSetActive(bool activate) {
+    if (activate) PlaceClearOfCars(hintInfo.get());
     Show(hintInfo, activate);
 }
 
 void GameUIController::HelicopterInfoSetActive(bool activate) {
+    if (activate) PlaceClearOfCars(helicopterInfo.get());
     Show(helicopterInfo, activate);
+}
+
+namespace {
+// The screen rectangles of the cars on the board, in canvas units.
+std::vector<engine::Rect> CarRects() {
+    std::vector<engine::Rect> out;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return out;
+    for (engine::GameObject* g : engine::World::Objects()) {
+        auto* box = g->GetComponent<engine::BoxCollider>();
+        if (!box || g->isDestroyed() || !g->activeInHierarchy() || !g->GetComponent<Vehicle>()) continue;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (int corner = 0; corner < 4; ++corner) {
+            engine::Vec3 local = box->center + engine::Vec3((corner & 1 ? 0.5f : -0.5f) * box->size.x, 0,
+                                                            (corner & 2 ? 0.5f : -0.5f) * box->size.z);
+            engine::Vec3 screen = camera->WorldToScreenPoint(g->transform()->TransformPoint(local));
+            engine::Vec2 p = engine::Canvas::ScreenToReference({screen.x, screen.y});
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        out.push_back(engine::Rect{x0, y0, x1 - x0, y1 - y0});
+    }
+    return out;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+}  // namespace
+
+void GameUIController::PlaceClearOfCars(engine::GameObject* note) const {
+    auto* rt = note ? note->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rt || boosterInfoHeights.empty()) return;
+    const std::vector<engine::Rect> cars = CarRects();
+    for (float y : boosterInfoHeights) {
+        rt->anchoredPosition.y = y;
+        engine::Rect r = rt->CanvasRect();
+        bool clear =
+            std::none_of(cars.begin(), cars.end(), [&](const engine::Rect& c) { return Overlap(r, c); });
+        if (clear) return;
+    }
+    rt->anchoredPosition.y = boosterInfoHeights.front();
 }
 
 void GameUIController::SetHintNumText() {
@@ -474,6 +526,9 @@ void GameUIController::Fields(engine::FieldVisitor& v) {
     v.Field("timeToShowSkipLevel", timeToShowSkipLevel);
     v.Field("canShowSkipLevel", canShowSkipLevel);
     v.Field("failedScreen", failedScreen);
+    v.Field("revivePriceText", revivePriceText);
+    v.Field("revivePriceColor", revivePriceColor);
+    v.Field("revivePriceShortColor", revivePriceShortColor);
     v.Field("failedScreen_PedestrianImage", failedScreen_PedestrianImage);
     v.Field("failedScreen_collisionsImage", failedScreen_collisionsImage);
     v.Field("failedScreen_numOfMovesImage", failedScreen_numOfMovesImage);
@@ -492,6 +547,7 @@ void GameUIController::Fields(engine::FieldVisitor& v) {
     v.Field("vibrationOnSprite", vibrationOnSprite);
     v.Field("vibrationOffSprite", vibrationOffSprite);
     v.Field("hintInfo", hintInfo);
+    v.Field("boosterInfoHeights", boosterInfoHeights);
     v.Field("helicopterInfo", helicopterInfo);
     v.Field("hintNumText", hintNumText);
     v.Field("helicopterNumText", helicopterNumText);

@@ -7,6 +7,7 @@
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
 #include "game/events/TrophyLeagueManager.h"
+#include "game/menu/MainMenu.h"
 #include "game/playerdata/UserData.h"
 
 namespace {
@@ -45,5 +46,22 @@ void BM_LeagueTableRebuild(benchmark::State& state) {
     engine::ResetProcessState();
 }
 BENCHMARK(BM_LeagueTableRebuild)->Unit(benchmark::kMicrosecond);
+
+// A frame with the challenge panel open: its 50 rows laid out and scrolled.
+void BM_ChallengeListFrame(benchmark::State& state) {
+    OpenMenu();
+    if (auto* menu = lotbreak::MainMenu::Instance.get()) menu->OnClickChallengeModeButton();
+    engine::Engine::RunFrames(2);
+    for (auto _ : state) engine::Engine::Step();
+    engine::ResetProcessState();
+}
+BENCHMARK(BM_ChallengeListFrame)->Unit(benchmark::kMicrosecond);
+
+// Loading the menu scene: the panels, the 70-button map and the 50 challenge rows.
+void BM_MenuSceneLoad(benchmark::State& state) {
+    for (auto _ : state) OpenMenu();
+    engine::ResetProcessState();
+}
+BENCHMARK(BM_MenuSceneLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 namespace engine {
 
@@ -82,6 +83,17 @@ WaitAwaiter Wait(double seconds);
 WaitAwaiter WaitRealtime(double seconds);
 WaitAwaiter NextFrame();
 WaitUntilAwaiter WaitUntil(std::function<bool()> predicate);
+// GCC 12 destroys the temporaries of a co_await expression twice when the sequence is destroyed while
+// it waits there: a condition written in place that owns memory (a captured string, list or handle)
+// would be freed twice. Such a condition is named first (`auto ready = [...] {...}; co_await
+// WaitUntil(ready);`); one that owns nothing may be written in place.
+template <class F>
+requires(!std::is_same_v<std::decay_t<F>, std::function<bool()>>) WaitUntilAwaiter WaitUntil(F&& predicate) {
+    static_assert(
+        std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_reference_t<F>>,
+        "a WaitUntil condition that owns captured state must be a named variable");
+    return WaitUntil(std::function<bool()>(predicate));
+}
 
 // The runner of all sequences and delayed calls (frame step 7).
 class Sequences {

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "engine/Content.h"
 #include "engine/ProcessState.h"
 #include "engine/SettingsStore.h"
+#include "levelkit/DifficultyModel.h"
 #include "levelkit/GameLevelCheck.h"
 #include "levelkit/LevelChecker.h"
 #include "levelkit/LevelGenerator.h"
@@ -32,6 +34,12 @@ std::optional<LevelTemplate> Load(const fs::path& file, std::vector<std::string>
     }
     // The templates keep their keys in file order; the parse above only vouches for the text.
     return ParseLevelTemplate(Json::parse(text), errors);
+}
+
+std::string Fixed(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return buf;
 }
 
 int RunGenerate(std::uint64_t seed, int from, int to, const fs::path& out) {
@@ -58,20 +66,37 @@ int RunGenerate(std::uint64_t seed, int from, int to, const fs::path& out) {
             return 1;
         }
         std::cout << file.filename().string() << ": " << g.level.vehicles.size() << " cars, " << g.rounds
-                  << " rounds, " << g.blockedAtStart << " blocked at start" << (g.plan.boss ? ", boss" : "")
-                  << (g.level.trafficSignals.empty() ? "" : ", signals")
+                  << " rounds, " << g.blockedAtStart << " blocked at start, " << Fixed(g.wrongTaps)
+                  << " wrong taps (aim " << Fixed(g.plan.targetWrongTaps) << ")"
+                  << (g.plan.boss ? ", boss" : "") << (g.level.trafficSignals.empty() ? "" : ", signals")
                   << (g.level.pedestrians.empty() ? "" : ", walkers") << "\n";
     }
     return failed ? 1 : 0;
 }
 
+// The level number of a file named level_NNN.json, or 0.
+int LevelNumberOf(const fs::path& file) {
+    const std::string stem = file.stem().string();
+    if (stem.rfind("level_", 0) != 0) return 0;
+    try {
+        return std::stoi(stem.substr(6));
+    } catch (...) {
+        return 0;
+    }
+}
+
+// Level files in level order (level_1000 after level_999), other names after them by name.
 std::vector<fs::path> LevelFiles(const fs::path& where) {
     std::vector<fs::path> files;
     if (fs::is_regular_file(where)) return {where};
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(where, ec))
         if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        const int na = LevelNumberOf(a), nb = LevelNumberOf(b);
+        if ((na > 0) != (nb > 0)) return na > 0;
+        return na != nb ? na < nb : a < b;
+    });
     return files;
 }
 
@@ -88,12 +113,20 @@ int RunCheck(const fs::path& where, bool modelOnly) {
     LevelChecker checker;
     GameLevelCheck game;
     int faults = 0, badLevels = 0;
+    bool signalsSeen = false, walkersSeen = false;  // files come in level order
     for (const auto& file : files) {
         std::vector<std::string> errors;
         const auto level = Load(file, errors);
         std::vector<LevelFault> found;
         for (const auto& e : errors) found.push_back({"", e});
-        if (level && errors.empty()) found = checker.Check(*level);
+        if (level && errors.empty()) {
+            LevelRole role;
+            role.firstSignals = !signalsSeen && !level->trafficSignals.empty();
+            role.firstWalkers = !walkersSeen && !level->pedestrians.empty();
+            signalsSeen = signalsSeen || role.firstSignals;
+            walkersSeen = walkersSeen || role.firstWalkers;
+            found = checker.Check(*level, role);
+        }
         // The game's own run of a level the model already faults would only repeat the faults.
         if (level && found.empty() && inGame) found = game.Check(file.string(), *level);
         for (const auto& f : found)
@@ -106,6 +139,74 @@ int RunCheck(const fs::path& where, bool modelOnly) {
     std::cout << "checked " << files.size() << " levels: " << faults << " faults in " << badLevels
               << " levels\n";
     return faults ? 1 : 0;
+}
+
+struct BandRow {
+    int levels = 0, cars = 0, rounds = 0, signals = 0, walkers = 0, singles = 0, far = 0;
+    double wrong = 0, wrongMin = 1e9, wrongMax = 0, randomWins = 0, bossWrong = 0;
+    int bosses = 0;
+};
+
+void PrintBand(int from, const BandRow& b) {
+    if (!b.levels) return;
+    const double n = b.levels;
+    std::printf("%4d-%-4d %5.1f %6.1f %6.2f %5.1f-%-5.1f %6.2f %7.0f%% %6.1f %6.1f %4d %4d\n", from, from + 9,
+                b.cars / n, b.rounds / n, b.wrong / n, b.wrongMin, b.wrongMax,
+                b.bosses ? b.bossWrong / b.bosses : 0.0, 100 * b.randomWins / n, b.singles / n, b.far / n,
+                b.signals, b.walkers);
+}
+
+// The difficulty curve by bands of ten levels.
+int RunReport(const fs::path& where, int trials) {
+    const auto files = LevelFiles(where);
+    if (files.empty()) {
+        std::cerr << where.string() << ": no level templates found\n";
+        return 1;
+    }
+    DifficultyModel::Settings settings;
+    settings.trials = trials;
+    const DifficultyModel model(settings);
+    std::printf("levels    cars rounds  wrong  min-max     boss  random   single  far  sig walk\n");
+    BandRow band;
+    int bandStart = 0, bad = 0;
+    for (const auto& file : files) {
+        const int n = LevelNumberOf(file);
+        std::vector<std::string> errors;
+        const auto level = Load(file, errors);
+        if (!level || !errors.empty() || n <= 0) {
+            std::cerr << file.string() << ": cannot be measured\n";
+            ++bad;
+            continue;
+        }
+        const int start = (n - 1) / 10 * 10 + 1;
+        if (start != bandStart) {
+            PrintBand(bandStart, band);
+            band = {};
+            bandStart = start;
+        }
+        const Difficulty d = model.Measure(*level);
+        band.levels++;
+        band.cars += static_cast<int>(level->vehicles.size());
+        band.rounds += d.rounds;
+        band.wrong += d.wrongTaps;
+        band.wrongMin = std::min(band.wrongMin, d.wrongTaps);
+        band.wrongMax = std::max(band.wrongMax, d.wrongTaps);
+        band.randomWins += d.randomWins;
+        band.singles += d.singleFreeMoments;
+        band.far += d.farBlocked;
+        band.signals += static_cast<int>(level->trafficSignals.size());
+        band.walkers += static_cast<int>(level->pedestrians.size());
+        if (LevelGenerator::PlanFor(n).boss) {
+            band.bosses++;
+            band.bossWrong += d.wrongTaps;
+        }
+    }
+    PrintBand(bandStart, band);
+    std::printf(
+        "wrong: expected crashes of a player who looks two cells past each car (min-max in the band,\n"
+        "boss: the band's boss levels); random: random tappers who win within the moves; single:\n"
+        "rounds with one free car; far: cars blocked at the start from beyond the look\n");
+    return bad ? 1 : 0;
 }
 
 int RunSolve(const fs::path& file) {
@@ -152,7 +253,15 @@ int main(int argc, char** argv) {
     std::string file;
     solve->add_option("FILE", file, "level template")->required();
 
+    auto* report = app.add_subcommand("report", "print the difficulty curve by bands of ten levels");
+    std::string reportDir;
+    int trials = 200;
+    report->add_option("DIR", reportDir, "folder of level templates")->required();
+    report->add_option("--trials", trials, "games each player model plays per level")
+        ->check(CLI::Range(1, 100000));
+
     CLI11_PARSE(app, argc, argv);
+    if (*report) return RunReport(reportDir, trials);
     if (*gen) {
         if (from > to) {
             std::cerr << "--from must not exceed --to\n";

@@ -8,6 +8,7 @@
 #include "engine/Random.h"
 #include "engine/Registry.h"
 #include "engine/SceneManager.h"
+#include "engine/ScriptMethods.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "game/events/RandomNameSelector.h"
@@ -256,10 +257,6 @@ void LevelRaceProgress::Fields(engine::FieldVisitor& v) {
 void LevelRaceProgress::Methods(engine::MethodVisitor& v) {
     v.Method("OnClickContinueButton", [this] { OnClickContinueButton(); });
     v.Method("OnClickBackButton", [this] { OnClickBackButton(); });
-    v.MethodInt("AddLevel", [this](int index) { AddLevel(index); });
-    v.Method("AddForOtherPlayers", [this] { AddForOtherPlayers(); });
-    v.Method("StartLevelRace", [this] { StartLevelRace(); });
-    v.Method("EndLevelRace", [this] { EndLevelRace(); });
 }
 
 void LevelRaceProgress::StaticFields(engine::FieldVisitor& v) {
@@ -272,6 +269,14 @@ void LevelRaceProgress::Reset() {
 }
 
 ENGINE_REGISTER_COMPONENT(LevelRaceProgress);
+static const engine::ScriptMethods levelRaceProgressMethods(
+    "LevelRaceProgress", [](engine::ScriptMethods::Table& t) {
+        t.Add("AddLevel", &LevelRaceProgress::AddLevel);
+        t.Add("AddForOtherPlayers", &LevelRaceProgress::AddForOtherPlayers);
+        t.Add("StartLevelRace", &LevelRaceProgress::StartLevelRace);
+        t.Add("EndLevelRace", &LevelRaceProgress::EndLevelRace);
+        t.Add("SetActive", &LevelRaceProgress::SetActive);
+    });
 static engine::StaticReset levelRaceProgressReset("LevelRaceProgress", &LevelRaceProgress::Reset);
 
 }  // namespace lotbreak

@@ -4,25 +4,16 @@
 #include <climits>
 
 #include "game/levelflow/LevelSequenceManager.h"
-#include "game/playerdata/UserData.h"
-
-// Challenge mode comes with its own part of the game; until it is there no challenge level counts.
-#if __has_include("game/menu/ChallengeModeButtonsManager.h")
 #include "game/menu/ChallengeModeButtonsManager.h"
-#define LOTBREAK_HAS_CHALLENGE_MODE 1
-#endif
+#include "game/playerdata/UserData.h"
 
 namespace lotbreak {
 namespace {
-int PlayedChallengeLevels([[maybe_unused]] const engine::Ref<engine::GameObject>& holder) {
-#ifdef LOTBREAK_HAS_CHALLENGE_MODE
+int PlayedChallengeLevels(const engine::Ref<engine::GameObject>& holder) {
     ChallengeModeButtonsManager* manager = nullptr;
     if (auto* g = holder.get()) manager = g->GetComponent<ChallengeModeButtonsManager>();
     if (!manager) manager = ChallengeModeButtonsManager::Instance.get();
     return manager ? manager->GetPlayedLevelsLength() : 0;
-#else
-    return 0;
-#endif
 }
 }  // namespace
 

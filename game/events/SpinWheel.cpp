@@ -94,6 +94,7 @@ void SpinWheel::StartSpin() {
         spinSpeed = engine::Random::Range(200.0f, 500.0f);
         spinNumber_ += 1;
         spinEndsAt_ = engine::Time::time + spinDuration;
+        timeLeftWhenHidden_ = spinDuration;  // in case the spin starts while the screen is hidden
     }
     StartSequence(SpinForDuration(spinDuration, spinNumber_));
     CalculateSectorAngles();

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 #include "engine/Registry.h"
+#include "engine/ScriptMethods.h"
 #include "engine/World.h"
 #include "game/levelflow/DialogueManager.h"
 #include "game/levelflow/LevelSequenceManager.h"
@@ -135,7 +136,6 @@ void TrophyMultiplier::Fields(engine::FieldVisitor& v) {
 
 void TrophyMultiplier::Methods(engine::MethodVisitor& v) {
     v.Method("OnClickTrophyMultiplierButton", [this] { OnClickTrophyMultiplierButton(); });
-    v.Method("StartTrophyMultiplier", [this] { StartTrophyMultiplier(); });
 }
 
 void TrophyMultiplier::Reset() {
@@ -143,6 +143,10 @@ void TrophyMultiplier::Reset() {
 }
 
 ENGINE_REGISTER_COMPONENT(TrophyMultiplier);
+static const engine::ScriptMethods trophyMultiplierMethods(
+    "TrophyMultiplier", [](engine::ScriptMethods::Table& t) {
+        t.Add("StartTrophyMultiplier", &TrophyMultiplier::StartTrophyMultiplier);
+    });
 static engine::StaticReset trophyMultiplierReset("TrophyMultiplier", &TrophyMultiplier::Reset);
 
 }  // namespace lotbreak

@@ -25,7 +25,7 @@ void ChallengeModeButton::SetupButton(int levelNumber, int requiredLevelNumber, 
     buttonIndex = levelNumber - 1;
     if (auto* text = levelNumberText.get()) text->SetText(std::to_string(levelNumber));
     myLevelNumber = levelNumber + firstLevelStart;
-    ShowRequirement(requiredLevelNumber, UserData::currentLevelIndex + 1 >= requiredLevelNumber);
+    ShowRequirement(requiredLevelNumber, UserData::LevelNumber() >= requiredLevelNumber);
     if (played) {
         OpenCompletedElements();
     } else if (unlocked) {

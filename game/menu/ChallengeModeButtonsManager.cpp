@@ -5,7 +5,9 @@
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 #include "engine/Registry.h"
+#include "engine/ScriptMethods.h"
 #include "engine/SettingsStore.h"
+#include "engine/VerticalLayout.h"
 #include "engine/World.h"
 #include "game/menu/ChallengeModeButton.h"
 
@@ -74,6 +76,8 @@ void ChallengeModeButtonsManager::BuildList() {
         button->SetupButton(k, startingLevels + levelGap * k, unlockedChallengeLevels[k - 1],
                             playedChallengeLevels[k - 1]);
     }
+    // Laid out now: the panel may open, and take a tap, before its layout's first frame.
+    if (auto* layout = parent->GetComponent<engine::VerticalLayout>()) layout->Rebuild();
 }
 
 void ChallengeModeButtonsManager::GetChallengeModeState() {
@@ -118,6 +122,10 @@ void ChallengeModeButtonsManager::StaticReset() {
 }
 
 ENGINE_REGISTER_COMPONENT(ChallengeModeButtonsManager);
+static const engine::ScriptMethods challengeMethods(
+    "ChallengeModeButtonsManager", [](engine::ScriptMethods::Table& t) {
+        t.Add("GetPlayedLevelsLength", &ChallengeModeButtonsManager::GetPlayedLevelsLength);
+    });
 static engine::StaticReset challengeModeButtonsManagerReset("ChallengeModeButtonsManager",
                                                             &ChallengeModeButtonsManager::StaticReset);
 

@@ -8,4 +8,14 @@ const std::vector<std::string>& LockScreenTypeNames() {
     return names;
 }
 
+bool LockScreenTypeFromName(const std::string& name, LockScreenType& type) {
+    const auto& names = LockScreenTypeNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) {
+            type = static_cast<LockScreenType>(i);
+            return true;
+        }
+    return false;
+}
+
 }  // namespace lotbreak

@@ -16,5 +16,7 @@ enum class LockScreenType : int {
 
 // Value names in value order, as content writes them.
 const std::vector<std::string>& LockScreenTypeNames();
+// The type of a value name; false (and `type` unchanged) for a name that is none.
+bool LockScreenTypeFromName(const std::string& name, LockScreenType& type);
 
 }  // namespace lotbreak

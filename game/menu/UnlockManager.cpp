@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
 #include "engine/Registry.h"
+#include "engine/ScriptMethods.h"
 #include "game/menu/LevelButtonsManager.h"
 #include "game/playerdata/UserData.h"
 
@@ -110,12 +111,23 @@ void UnlockManager::Methods(engine::MethodVisitor& v) {
     v.Method("CheckHandAndAlertIcon", [this] { CheckHandAndAlertIcon(); });
     v.MethodInt("CheckHandIcon", [this](int level) { CheckHandIcon(level); });
     v.MethodInt("CheckAlertIcon", [this](int level) { CheckAlertIcon(level); });
-    v.MethodString("TryUnlock", [this](const std::string& name) {
-        const auto& names = LockScreenTypeNames();
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) return TryUnlock(static_cast<LockScreenType>(i));
+    v.MethodString("TryUnlock", [this](const std::string& name) { TryUnlockByName(name); });
+}
+
+void UnlockManager::TryUnlockByName(const std::string& name) {
+    LockScreenType type;
+    if (LockScreenTypeFromName(name, type))
+        TryUnlock(type);
+    else
         engine::Log::Warning("UnlockManager: TryUnlock of unknown feature \"" + name + "\"");
-    });
+}
+
+void UnlockManager::SetAlertByName(const std::string& name, bool active) {
+    LockScreenType type;
+    if (LockScreenTypeFromName(name, type))
+        SetAlert(type, active);
+    else
+        engine::Log::Warning("UnlockManager: SetAlert of unknown feature \"" + name + "\"");
 }
 
 void UnlockManager::StaticReset() {
@@ -123,6 +135,15 @@ void UnlockManager::StaticReset() {
 }
 
 ENGINE_REGISTER_COMPONENT(UnlockManager);
+static const engine::ScriptMethods unlockMethods("UnlockManager", [](engine::ScriptMethods::Table& t) {
+    t.Add("TryUnlock", &UnlockManager::TryUnlockByName);
+    t.Add("SetAlert", &UnlockManager::SetAlertByName);
+    t.Add("TurnOffLockedImage", &UnlockManager::TurnOffLockedImage);
+    t.Add("CheckHandAndAlertIcon", &UnlockManager::CheckHandAndAlertIcon);
+    t.Add("CheckHandIcon", &UnlockManager::CheckHandIcon);
+    t.Add("CheckAlertIcon", &UnlockManager::CheckAlertIcon);
+    t.Add("TurnOffAllHandIcons", &UnlockManager::TurnOffAllHandIcons);
+});
 static engine::StaticReset unlockManagerReset("UnlockManager", &UnlockManager::StaticReset);
 
 }  // namespace lotbreak

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -34,6 +35,9 @@ class UnlockManager : public engine::Component {
     void CheckHandIcon(long long levelNumber);
     void CheckAlertIcon(int levelNumber);
     void TurnOffAllHandIcons();
+    // The same by the type's value name (buttons and scripts); an unknown name is reported.
+    void TryUnlockByName(const std::string& name);
+    void SetAlertByName(const std::string& name, bool active);
 
     static void StaticReset();
 

@@ -12,17 +12,20 @@
 namespace lotbreak {
 namespace {
 
-void LoadInt(int& field, const std::string& key) {
-    int v;
-    if (StoredInt::Read(key, v)) field = v;
-}
-
 // A level index out of its range (a hand-edited or damaged store) is brought into it; the stored
 // value itself is left as it is.
 void LoadLevelIndex(int& field, const std::string& key) {
     int v;
     if (StoredInt::Read(key, v))
         field = RangeCheck::Clamp("UserData: stored \"" + key + "\"", v, 0, UserData::maxLevelIndex);
+}
+
+// Counts the game never makes (negative, or so large that a reward would overflow) are brought into
+// range the same way.
+void LoadCount(int& field, const std::string& key) {
+    int v;
+    if (StoredInt::Read(key, v))
+        field = RangeCheck::Clamp("UserData: stored \"" + key + "\"", v, 0, UserData::maxCount);
 }
 
 void LoadBool(bool& field, const std::string& key) {
@@ -52,12 +55,12 @@ void PlayerPrefsManager::OnDestroy() {
 void PlayerPrefsManager::LoadSavedInt() {
     LoadLevelIndex(UserData::currentChallengeLevelIndex, UserData::prefs_currentChallengeLevelIndex);
     LoadLevelIndex(UserData::currentLevelIndex, UserData::prefs_currentLevelIndex);
-    LoadInt(UserData::userTrophies, UserData::prefs_usertrophies);
-    LoadInt(UserData::coins, UserData::prefs_coins);
-    LoadInt(UserData::stars, UserData::prefs_stars);
-    LoadInt(UserData::numberOfHints, UserData::prefs_numberOfHints);
-    LoadInt(UserData::numberOfHelicopters, UserData::prefs_numberOfHelicopters);
-    LoadInt(UserData::availableSpins, UserData::prefs_availableSpins);
+    LoadCount(UserData::userTrophies, UserData::prefs_usertrophies);
+    LoadCount(UserData::coins, UserData::prefs_coins);
+    LoadCount(UserData::stars, UserData::prefs_stars);
+    LoadCount(UserData::numberOfHints, UserData::prefs_numberOfHints);
+    LoadCount(UserData::numberOfHelicopters, UserData::prefs_numberOfHelicopters);
+    LoadCount(UserData::availableSpins, UserData::prefs_availableSpins);
 }
 
 void PlayerPrefsManager::LoadSavedBool() {

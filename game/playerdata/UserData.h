@@ -15,6 +15,9 @@ class UserData {
     // The highest level index (and challenge level index) loaded from the store; level numbers stay
     // far from the integer limit, so rules may add starts and gaps to them.
     static constexpr int maxLevelIndex = 999'999'999;
+    // The highest count (coins, trophies, stars, stocks) loaded from the store: rewards added to it
+    // cannot overflow.
+    static constexpr int maxCount = 999'999'999;
     static inline int currentChallengeLevelIndex = 0;
     static inline int userTrophies = 0;
     static inline int coins = 0;

@@ -267,7 +267,10 @@ void FirebaseManager::InitializeFirebase() {
 
 void FirebaseManager::updateSessionNumber() {
     auto& store = engine::SettingsStore::Current();
-    SDKsessionNumber = store.GetInt(kSessionKey, SDKsessionNumber) + 1;
+    // A stored count at the integer limit stays there rather than overflowing.
+    SDKsessionNumber = RangeCheck::Clamp(std::string("FirebaseManager: stored \"") + kSessionKey + "\"",
+                                         store.GetInt(kSessionKey, SDKsessionNumber), 0, UserData::maxCount) +
+                       1;
     store.SetInt(kSessionKey, SDKsessionNumber);
     Log("User Session No is " + std::to_string(SDKsessionNumber));
 }

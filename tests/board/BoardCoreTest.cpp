@@ -93,7 +93,7 @@ TEST_F(BoardTest, LevelsPastTheLastUseARandomLayoutDrawnAnewEachStart) {
     std::set<int> drawn;
     for (int attempt = 0; attempt < 60; ++attempt) {
         engine::Random::Seed(100 + attempt);
-        StartLevel(attempt % 2 ? 101 : 250);
+        StartLevel(attempt % 2 ? 301 : 450);
         int n = lotbreak::LevelManager::Instance->levelNumber;
         EXPECT_GE(n, 35);
         EXPECT_LE(n, 98);
@@ -101,8 +101,10 @@ TEST_F(BoardTest, LevelsPastTheLastUseARandomLayoutDrawnAnewEachStart) {
         drawn.insert(n);
     }
     EXPECT_GT(drawn.size(), 20u);
-    StartLevel(100);
-    EXPECT_EQ(lotbreak::LevelManager::Instance->levelNumber, 100);
+    // The level scene ships 300 layouts of its own.
+    StartLevel(300);
+    EXPECT_EQ(lotbreak::LevelManager::Instance->maxNumberOfLevels, 300);
+    EXPECT_EQ(lotbreak::LevelManager::Instance->levelNumber, 300);
 }
 
 TEST_F(BoardTest, TapSpendsAMoveFromLevelTwelveAndAgainOnASecondTap) {

@@ -32,8 +32,8 @@ std::vector<std::pair<std::string, ScreenBox>> Controls() {
                        {engine::Canvas::ReferenceToScreen({r.x, r.y}),
                         engine::Canvas::ReferenceToScreen({r.x + r.width, r.y + r.height})}});
     };
-    for (const char* name : {"levelNumberImage", "settingsButton", "OnClickHomeButton", "skipLevelButton",
-                             "hintButton", "helicopterButton"}) {
+    for (const char* name : {"levelNumberImage", "settingsButton", "OnClickHomeButton", "dailyQuestButton",
+                             "skipLevelButton", "hintButton", "helicopterButton"}) {
         engine::GameObject* canvas = engine::World::FindByName("Canvas");
         if (!canvas) continue;
         for (engine::Transform* child : canvas->transform()->children())
@@ -87,7 +87,7 @@ TEST_P(LotFramingTest, NothingOfTheBoardUnderAControlOrOffTheScreen) {
         auto* camera = engine::Camera::main();
         ASSERT_NE(camera, nullptr);
         const auto controls = Controls();
-        ASSERT_EQ(controls.size(), 7u);
+        ASSERT_EQ(controls.size(), 8u);
         const auto things = BoardThings(*camera);
         ASSERT_GT(things.size(), 10u) << "level " << level;
         const ScreenBox screen{

@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -24,6 +25,17 @@ class Waiter : public Component {
         co_await WaitGame(0.1);
         co_await WaitUntil([this] { return flag; });
         marks.push_back(Time::frameCount + 1000);
+    }
+    // A condition that owns something (a text here, a handle in game code) and is still waiting when
+    // its owner goes.
+    Seq WaitOwning(std::string label, int& seen) {
+        std::vector<int> local(64, 1);
+        auto condition = [label, local, &seen, this] {
+            seen += static_cast<int>(label.size() + local.size());
+            return flag;
+        };
+        co_await WaitUntil(condition);
+        marks.push_back(Time::frameCount);
     }
     bool flag = false;
 };
@@ -79,6 +91,36 @@ TEST_F(SequenceWaits, StopWithTheirOwnerOnDestroyOrDeactivation) {
     w->StartSequence(w->WaitGame(0.2));
     World::Destroy(w->gameObject());
     Engine::RunFrames(30);
+    EXPECT_EQ(engine::Sequences::Count(), 0u);
+}
+
+// The condition and everything it holds go with the sequence, exactly once, whether the owner is
+// destroyed or switched off while it waits.
+TEST_F(SequenceWaits, AConditionThatOwnsStateGoesWithItsStoppedSequence) {
+    for (bool destroy : {true, false}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
+        Waiter* w = Make();
+        int seen = 0;
+        w->StartSequence(w->WaitOwning(std::string(200, 'x'), seen));
+        Engine::RunFrames(3);
+        EXPECT_GT(seen, 0);
+        if (destroy)
+            World::Destroy(w->gameObject());
+        else
+            w->gameObject()->SetActive(false);
+        Engine::RunFrames(3);
+        EXPECT_EQ(engine::Sequences::Count(), 0u);
+        if (!destroy) World::Destroy(w->gameObject());
+        Engine::RunFrames(1);
+    }
+}
+
+TEST_F(SequenceWaits, ASequenceWaitingOnAnotherStopsWithItsOwner) {
+    Waiter* w = Make();
+    w->StartSequence(w->Chain());  // waits on a child sequence first
+    Engine::RunFrames(2);
+    World::Destroy(w->gameObject());
+    Engine::RunFrames(3);
     EXPECT_EQ(engine::Sequences::Count(), 0u);
 }
 

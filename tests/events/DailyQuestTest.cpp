@@ -24,6 +24,7 @@ class DailyQuestTest : public GameSceneTest {
     void SetUp() override {
         GameSceneTest::SetUp();
         Store().SetInt("currentLevelIndex", 11);  // level 12: quests unlocked, no panel opens by itself
+        Store().SetString("LastLoginDate", "2026-01-01");  // no daily reward panel today
     }
     // The menu with the quest screen shown, its rows started.
     static void OpenQuests() {
@@ -86,7 +87,15 @@ TEST_F(DailyQuestTest, TheScreenRefreshesFromTheUnlockLevelAndTheLevelQuestCount
 TEST_F(DailyQuestTest, ACounterAboveItsTargetShowsTheTargetAFullBarAndCanBeClaimed) {
     Store().SetInt("quest_numOfHintsUsed", 7);
     Store().SetInt("quest_numOfHelicoptersUsed", 2);
+    Store().SetInt("quest_numOfSpinsUsed", 1);
+    Store().SetInt("quest_numOfbossLevelsDone", 1);
+    Store().SetInt("playedChallengeLevels0", 1);
+    Store().SetInt("playedChallengeLevels3", 1);
     OpenQuests();
+    // Every kind of quest reads its own count.
+    const std::pair<int, const char*> progress[] = {{1, "2/3"}, {2, "3/3"}, {3, "1/2"},
+                                                    {4, "1/1"}, {5, "1/5"}, {6, "2/2"}};
+    for (const auto& [row, text] : progress) EXPECT_EQ(Row(row)->doneOverTotalTasksText->text, text) << row;
     auto* hints = Row(2);
     ASSERT_NE(hints, nullptr);
     EXPECT_EQ(hints->doneOverTotalTasksText->text, "3/3");

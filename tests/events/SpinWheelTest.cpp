@@ -155,6 +155,15 @@ TEST_F(SpinWheelTest, ASpinLeftHalfWayGoesOnWhenTheScreenComesBack) {
     MainMenu::Instance->OnClickSpinWheelButton();
     EXPECT_NEAR(RunUntil([] { return !Wheel()->isSpinning; }), 4.766, 0.05);
     EXPECT_TRUE(Active("claimRewardPanel"));
+
+    // A spin granted while the screen is away (an ad's reward arriving late) runs its whole time.
+    ASSERT_TRUE(Click("OnClickClaimReward"));
+    MainMenu::Instance->BackToMainMenu();
+    Frames(1);
+    Wheel()->StartSpin();
+    Run(1);
+    MainMenu::Instance->OnClickSpinWheelButton();
+    EXPECT_NEAR(RunUntil([] { return !Wheel()->isSpinning; }), 6.766, 0.05);
 }
 
 TEST_F(SpinWheelTest, AClaimPaysItsSectorTimesTheMultiplierAndCountsForTheQuest) {

@@ -6,6 +6,7 @@
 #include "LevelFixtures.h"
 #include "engine/SettingsStore.h"
 #include "levelkit/GameLevelCheck.h"
+#include "levelkit/LevelChecker.h"
 
 namespace lotbreak {
 namespace {
@@ -65,6 +66,28 @@ TEST_F(GameLevelCheckTest, ReportsALevelTappingCannotWin) {
     for (const auto& f : faults)
         found = found || f.reason.find("does not win it (stuck)") != std::string::npos;
     EXPECT_TRUE(found) << Describe(faults);
+}
+
+}  // namespace
+}  // namespace lotbreak
+
+namespace lotbreak {
+namespace {
+
+// The checker keeps every level inside the rectangle the level scene's camera frames between the
+// controls; the two must not drift apart.
+TEST(LevelFrame, TheCheckerFramesWhatTheLevelSceneFrames) {
+    std::ifstream in(std::filesystem::path(LOTBREAK_DEFAULT_CONTENT) / "scenes" / "Game.json");
+    ASSERT_TRUE(in);
+    const Json scene = Json::parse(in);
+    const Json* half = nullptr;
+    for (const auto& object : scene["objects"])
+        if (object.contains("components"))
+            for (const auto& c : object["components"])
+                if (c.value("type", "") == "LotFraming") half = &c["fields"]["lotHalfSize"];
+    ASSERT_NE(half, nullptr) << "no LotFraming in the level scene";
+    EXPECT_DOUBLE_EQ((*half)[0].get<double>(), CheckSettings{}.frameHalf.x);
+    EXPECT_DOUBLE_EQ((*half)[1].get<double>(), CheckSettings{}.frameHalf.y);
 }
 
 }  // namespace

@@ -123,6 +123,60 @@ INSTANTIATE_TEST_SUITE_P(
                       return l;
                   },
                   "Walker_1", "walks into A"},
+        FaultCase{"signal under the controls",
+                  [] {
+                      LevelTemplate l = Level({Car("A", 0, 0, 0, RT::Forward, {{0, 30}})});
+                      l.trafficSignals.push_back({"Signal_1", {3, 0, 9.2}, {0.2, 1, 1.4}, 3, 2});
+                      return l;
+                  },
+                  "Signal_1", "outside the framed lot"},
+        FaultCase{"car parked off the framed lot",
+                  [] {
+                      return Level({Car("A", 0, 0, 0, RT::Forward, {{0, 30}}),
+                                    Car("B", 0, -9.5, 90, RT::Forward, {{30, -9.5}})});
+                  },
+                  "B", "outside the framed lot"},
+        // A's lane runs 0.625 beside the signal; a 0.4-wide box reaches 0.075 into its side.
+        FaultCase{
+            "car driving straight past a signal brushes it",
+            [] {
+                LevelTemplate l = Level({Car("A", 0.625, 0, 0, RT::Forward, {{0.625, 8.25}, {0.625, 30}})});
+                l.trafficSignals.push_back({"Signal_1", {1.25, 0, 8.25}, {0.4, 1, 1.4}, 3, 2});
+                return l;
+            },
+            "A", "touches Signal_1 without driving through it"},
+        // A turns left at the road: snapped onto the road, its tail swings over the signal behind it.
+        FaultCase{
+            "car turning away from a signal brushes it",
+            [] {
+                LevelTemplate l = Level({Car("A", 0.625, 0, 0, RT::Left, {{0.625, 8.25}, {-30, 8.25}})});
+                l.trafficSignals.push_back({"Signal_1", {1.25, 0, 8.25}, {0.2, 1, 1.4}, 3, 2});
+                return l;
+            },
+            "A", "touches Signal_1 without driving through it"},
+        // Eight cars, one of which drives along the road through the signal.
+        FaultCase{"signal on the way of too few cars",
+                  [] {
+                      std::vector<VehicleTemplate> cars;
+                      for (int i = 0; i < 8; ++i) {
+                          const double x = -4.375 + 1.25 * i;
+                          cars.push_back(
+                              Car("C" + std::to_string(i), x, -2, 180, RT::Forward, {{x, -8.25}, {x, -30}}));
+                      }
+                      cars[7] = Car("C7", 4.375, 2, 0, RT::Right, {{4.375, 8.25}, {30, 8.25}});
+                      LevelTemplate l = Level(cars);
+                      l.trafficSignals.push_back({"Signal_1", {5.75, 0, 8.25}, {0.2, 1, 1.4}, 3, 2});
+                      return l;
+                  },
+                  "Signal_1", "lies on the way of 1 car (C7), needs 2"},
+        FaultCase{"walker on nobody's way",
+                  [] {
+                      LevelTemplate l = Level({Car("A", 0, 0, 90, RT::Forward, {{30, 0}}),
+                                               Car("B", 0, -3, 90, RT::Forward, {{30, -3}})});
+                      l.pedestrians.push_back({"Walker_1", {-4, 0, 6.8}, {-4, 0, 6.8}, {-1, 0, 6.8}});
+                      return l;
+                  },
+                  "Walker_1", "lies on the way of 0 cars, needs 1"},
         FaultCase{"tutorial names an absent pointer",
                   [] {
                       LevelTemplate l = Level({Car("A", 0, 0, 0, RT::Forward, {{0, 30}})});
@@ -145,6 +199,27 @@ TEST(LevelChecker, ReverseCarCrashesIntoTheCarBehind) {
                               Car("B", 0, -2, 90, RT::Forward, {{9, -2}, {30, -2}})});
     const auto faults = LevelChecker().Check(level);
     EXPECT_TRUE(faults.empty()) << Describe(faults);
+}
+
+// A car that turns towards a signal drives along the road through its middle: no fault. The level
+// that shows signals first wants them on about half the cars' way, more than the usual quarter.
+TEST(LevelChecker, SignalsOnTheWayOfTheCarsThatTurnThroughThem) {
+    auto level = Level({Car("A", 0.625, 0, 0, RT::Right, {{0.625, 8.25}, {30, 8.25}}),
+                        Car("B", -0.625, 0, 0, RT::Right, {{-0.625, 8.25}, {30, 8.25}}),
+                        Car("C", -1.875, -3, 180, RT::Forward, {{-1.875, -8.25}, {-1.875, -30}}),
+                        Car("D", 1.875, -3, 180, RT::Forward, {{1.875, -8.25}, {1.875, -30}}),
+                        Car("E", 3.125, -3, 180, RT::Forward, {{3.125, -8.25}, {3.125, -30}}),
+                        Car("F", -3.125, -3, 180, RT::Forward, {{-3.125, -8.25}, {-3.125, -30}})});
+    level.trafficSignals.push_back({"Signal_1", {1.25, 0, 8.25}, {0.2, 1, 1.4}, 3, 2});
+    EXPECT_TRUE(LevelChecker().Check(level).empty()) << Describe(LevelChecker().Check(level));
+    const auto routes = LevelChecker().RoutesThroughHazards(level);
+    EXPECT_EQ(routes.signals.at(0), (std::vector<int>{0, 1}));
+
+    LevelRole first;
+    first.firstSignals = true;
+    EXPECT_TRUE(HasFault(LevelChecker().Check(level, first), "Signal_1",
+                         "lies on the way of 2 cars (A, B), needs 3 in the level that shows it first"))
+        << Describe(LevelChecker().Check(level, first));
 }
 
 TEST(LevelChecker, FindsAMomentBetweenSignalsAndWalkers) {

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "engine/Input.h"
+#include "engine/RectTransform.h"
+#include "engine/ScrollRect.h"
 
 #include "game/board/LevelManager.h"
 #include "game/menu/ChallengeModeButton.h"
@@ -191,6 +193,27 @@ TEST_F(ChallengeModeTest, AMarkOutsideTheListIsReportedAndNothingIsStored) {
     EXPECT_EQ(StoredInt("playedChallengeLevels50"), -1);
     EXPECT_EQ(StoredInt("playedChallengeLevels0"), -1);
     EXPECT_EQ(StoredInt("unlockedChallengeLevels0"), -1);
+}
+
+TEST_F(ChallengeModeTest, TheListScrollsFromTheFirstChallengeToTheLast) {
+    Fresh(14);
+    OpenChallenges();
+    auto* view = Row(1)->transform()->parent()->parent()->gameObject()->GetComponent<engine::ScrollRect>();
+    ASSERT_NE(view, nullptr);
+    auto* viewRect = view->GetComponent<engine::RectTransform>();
+    auto inView = [&](int k) {
+        const engine::Rect row = Row(k)->GetComponent<engine::RectTransform>()->CanvasRect();
+        const engine::Rect frame = viewRect->CanvasRect();
+        return row.y >= frame.y - 0.5f && row.y + row.height <= frame.y + frame.height + 0.5f;
+    };
+    EXPECT_GT(view->ScrollableHeight(), 45 * 180.0f);
+    EXPECT_TRUE(inView(1));
+    EXPECT_FALSE(inView(50));
+    view->Drag(view->ScrollableHeight() + 500);  // past the end stops at the end
+    Frames(1);
+    EXPECT_FLOAT_EQ(view->verticalNormalizedPosition, 0);
+    EXPECT_FALSE(inView(1));
+    EXPECT_TRUE(inView(50));
 }
 
 }  // namespace

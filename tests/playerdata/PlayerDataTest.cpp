@@ -122,18 +122,30 @@ bool IsLevelIndex(const IntField& f) {
     return f.field == &UserData::currentLevelIndex || f.field == &UserData::currentChallengeLevelIndex;
 }
 
-TEST_F(PlayerDataTest, StoredIntegersLoadAsStoredEvenZeroAndNegative) {
-    // Values other than the level indices are taken as stored; a stored 0 hints is 0, not the initial 3.
-    const int stored[] = {0, 5, -4, 2147483647};
-    for (int value : stored) {
-        SCOPED_TRACE(value);
+// Counts (coins, trophies, stars, stocks) load as stored, a stored 0 hints is 0 and not the initial 3;
+// a count the game cannot have made (negative, or near the integer limit where one more reward would
+// overflow) loads as the nearer bound with a warning, and the stored value stays as it was.
+TEST_F(PlayerDataTest, StoredCountsLoadAsStoredWithinTheirRange) {
+    struct Case {
+        int stored;
+        int loaded;
+        bool warned;
+    };
+    for (Case c : {Case{0, 0, false}, Case{5, 5, false}, Case{UserData::maxCount, UserData::maxCount, false},
+                   Case{-4, 0, true}, Case{2147483647, UserData::maxCount, true}}) {
+        SCOPED_TRACE(c.stored);
         Store().DeleteAll();
-        for (const auto& f : IntFields()) Store().SetInt(f.key, value);
+        engine::Log::Clear();
+        for (const auto& f : IntFields()) Store().SetInt(f.key, c.stored);
         Relaunch();
         for (const auto& f : IntFields()) {
-            if (!IsLevelIndex(f)) {
-                EXPECT_EQ(*f.field, value) << f.key;
-            }
+            if (IsLevelIndex(f)) continue;
+            EXPECT_EQ(*f.field, c.loaded) << f.key;
+            EXPECT_EQ(engine::Log::Contains("UserData: stored \"" + std::string(f.key) +
+                                            "\": " + std::to_string(c.stored) + " is out of range"),
+                      c.warned)
+                << f.key;
+            EXPECT_EQ(Store().GetInt(f.key, 0), c.stored) << f.key;
         }
     }
 }

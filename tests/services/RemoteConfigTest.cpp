@@ -5,6 +5,7 @@
 #include "ServicesFixture.h"
 #include "game/levelflow/LevelSequenceManager.h"
 #include "game/menu/MemoryMonitor.h"
+#include "game/playerdata/UserData.h"
 #include "game/services/ReflectedField.h"
 #include "sdk/AppSettings.h"
 #include "sdk/FirebaseApp.h"
@@ -153,6 +154,14 @@ TEST_F(RemoteConfigTest, EveryStartRequestRaisesTheSessionNumber) {
     EXPECT_EQ(Fm().SDKsessionNumber, 7);
     EXPECT_EQ(engine::SettingsStore::Current().GetInt("SDKsessionNumber", 0), 7);
     EXPECT_TRUE(LogHas("User Session No is 7"));
+}
+
+TEST_F(RemoteConfigTest, ASessionNumberAtTheIntegerLimitDoesNotOverflow) {
+    engine::SettingsStore::Current().SetInt("SDKsessionNumber", 2147483647);
+    Boot();
+    Run(1);
+    EXPECT_EQ(Fm().SDKsessionNumber, lotbreak::UserData::maxCount + 1);
+    EXPECT_TRUE(LogHas("stored \"SDKsessionNumber\": 2147483647 is out of range"));
 }
 
 TEST_F(RemoteConfigTest, SessionRuleForAppOpenAds) {

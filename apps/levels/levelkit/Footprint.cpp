@@ -6,15 +6,6 @@
 
 namespace lotbreak {
 
-namespace {
-
-// Extent of a box projected on a unit axis, around the projection of its centre.
-double Radius(const Footprint& b, glm::dvec2 axis) {
-    return b.half.x * std::abs(glm::dot(b.Right(), axis)) + b.half.y * std::abs(glm::dot(b.Forward(), axis));
-}
-
-}  // namespace
-
 glm::dvec2 HeadingVector(double yaw) {
     return {std::sin(yaw), std::cos(yaw)};
 }
@@ -60,11 +51,22 @@ std::optional<double> Footprint::RayEntry(glm::dvec2 origin, glm::dvec2 dir) con
 }
 
 double Footprint::Gap(const Footprint& other) const {
-    const glm::dvec2 axes[4] = {Right(), Forward(), other.Right(), other.Forward()};
     const glm::dvec2 d = other.center - center;
+    // Far apart boxes: on the better of this box's two axes the centres lie at least |d| / sqrt(2)
+    // apart, and neither box reaches past its corner circle, so the gap is at least this bound. Every
+    // caller decides on gaps below 1, so a bound above that is answer enough (and spares the trigonometry).
+    const double r1 = glm::length(half), r2 = glm::length(other.half);
+    const double bound = glm::length(d) * M_SQRT1_2 - r1 - r2;
+    if (bound > 1.0) return bound;
+    const glm::dvec2 axes[4] = {Right(), Forward(), other.Right(), other.Forward()};
+    auto radius = [&](const glm::dvec2& right, const glm::dvec2& forward, const glm::dvec2& h,
+                      glm::dvec2 axis) {
+        return h.x * std::abs(glm::dot(right, axis)) + h.y * std::abs(glm::dot(forward, axis));
+    };
     double best = -std::numeric_limits<double>::infinity();
     for (const auto& axis : axes)
-        best = std::max(best, std::abs(glm::dot(d, axis)) - Radius(*this, axis) - Radius(other, axis));
+        best = std::max(best, std::abs(glm::dot(d, axis)) - radius(axes[0], axes[1], half, axis) -
+                                  radius(axes[2], axes[3], other.half, axis));
     return best;
 }
 

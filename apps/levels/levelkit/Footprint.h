@@ -22,6 +22,7 @@ struct Footprint {
     // the origin lies inside (a collider containing the origin is not reported).
     std::optional<double> RayEntry(glm::dvec2 origin, glm::dvec2 dir) const;
     // Gap between the two boxes on their best separating axis: > 0 apart, <= 0 touching or overlapping.
+    // Gaps above 1 may come back as a smaller figure still above 1.
     double Gap(const Footprint& other) const;
 };
 

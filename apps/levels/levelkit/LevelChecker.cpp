@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <set>
 
 #include "FreeWayCheck.h"
@@ -46,13 +48,12 @@ std::vector<PedestrianWalk> Walks(const LevelTemplate& level, const CheckSetting
 
 // Every place a walker's box covers over its walk.
 std::vector<Footprint> WalkRegion(const BoardModel& board, const PedestrianWalk& walk) {
+    // A walker goes back and forth over the same places: each 0.05 step of ground is kept once.
     std::vector<Footprint> out;
-    glm::dvec2 lastAdded{1e9};
-    for (const auto& p : walk.Positions()) {
-        if (glm::length(p - lastAdded) < 0.05) continue;
-        out.push_back(board.PedestrianBox(p));
-        lastAdded = p;
-    }
+    std::set<std::pair<long, long>> seen;
+    for (const auto& p : walk.Positions())
+        if (seen.insert({std::lround(p.x / 0.05), std::lround(p.y / 0.05)}).second)
+            out.push_back(board.PedestrianBox(p));
     return out;
 }
 
@@ -73,15 +74,41 @@ std::vector<std::pair<double, int>> CarsAlong(const RayLeg& leg, const std::vect
     return out;
 }
 
+// Distance from `p` to the polyline from the car's place through its route points.
+double RouteDistance(const LevelTemplate& level, const VehicleTemplate& v, glm::dvec2 p) {
+    const glm::dvec2 offset{level.position.x, level.position.z};
+    glm::dvec2 from = glm::dvec2{v.position.x, v.position.z} + offset;
+    double best = std::numeric_limits<double>::infinity();
+    for (const auto& w : v.waypoints) {
+        const glm::dvec2 to = glm::dvec2{w.x, w.z} + offset;
+        const glm::dvec2 d = to - from;
+        const double len2 = glm::dot(d, d);
+        const double t = len2 > 1e-12 ? std::clamp(glm::dot(p - from, d) / len2, 0.0, 1.0) : 0.0;
+        best = std::min(best, glm::length(p - (from + d * t)));
+        from = to;
+    }
+    return best;
+}
+
+std::vector<glm::dvec2> Corners(const Footprint& b) {
+    std::vector<glm::dvec2> out;
+    for (double sx : {-1.0, 1.0})
+        for (double sz : {-1.0, 1.0})
+            out.push_back(b.center + b.Right() * (sx * b.half.x) + b.Forward() * (sz * b.half.y));
+    return out;
+}
+
 }  // namespace
 
-std::vector<LevelFault> LevelChecker::Check(const LevelTemplate& level) const {
+std::vector<LevelFault> LevelChecker::Check(const LevelTemplate& level, LevelRole role) const {
     std::vector<LevelFault> out;
     CheckNames(level, out);
     CheckRoutes(level, out);
     if (!out.empty()) return out;  // the board rules below need sound routes
     BoardModel board(level, settings_.sizes);
     CheckPlacement(board, out);
+    CheckFrame(board, out);
+    CheckHazards(level, role, out);
     CheckHiddenCars(board, out);
     CheckDrives(level, out);
     CheckCrashes(board, out);
@@ -160,6 +187,89 @@ void LevelChecker::CheckPlacement(const BoardModel& board, std::vector<LevelFaul
             if (MinGap(board.CarBox(i), region) < settings_.pedestrianMargin)
                 out.push_back({level.pedestrians[p].name, "walks into " + CarName(level, i)});
     }
+}
+
+void LevelChecker::CheckFrame(const BoardModel& board, std::vector<LevelFault>& out) const {
+    const auto& level = board.Level();
+    const auto& f = settings_.frameHalf;
+    auto outside = [&](const Footprint& b) -> std::optional<glm::dvec2> {
+        for (auto c : Corners(b))
+            if (std::abs(c.x) > f.x + 1e-6 || std::abs(c.y) > f.y + 1e-6) return c;
+        return std::nullopt;
+    };
+    auto report = [&](const std::string& name, glm::dvec2 c) {
+        out.push_back({name, "reaches " + Point(c) +
+                                 ", outside the framed lot (under the controls or off the screen)"});
+    };
+    for (int i = 0; i < static_cast<int>(level.vehicles.size()); ++i)
+        if (auto c = outside(board.CarBox(i))) report(CarName(level, i), *c);
+    for (int s = 0; s < static_cast<int>(level.trafficSignals.size()); ++s)
+        if (auto c = outside(board.SignalBox(s))) report(level.trafficSignals[s].name, *c);
+    const auto walks = Walks(level, settings_);
+    for (size_t p = 0; p < walks.size(); ++p)
+        for (const auto& box : WalkRegion(board, walks[p]))
+            if (auto c = outside(box)) {
+                report(level.pedestrians[p].name, *c);
+                break;
+            }
+}
+
+LevelChecker::HazardRoutes LevelChecker::RoutesThroughHazards(const LevelTemplate& level,
+                                                              std::vector<LevelFault>* brushes) const {
+    BoardModel board(level, settings_.sizes);
+    std::vector<Obstacle> signals;
+    for (const auto& o : board.Obstacles())
+        if (o.kind == ObstacleKind::Signal) signals.push_back(o);
+    const auto walks = Walks(level, settings_);
+    std::vector<std::vector<Footprint>> regions;
+    for (const auto& w : walks) regions.push_back(WalkRegion(board, w));
+    HazardRoutes routes;
+    routes.signals.resize(level.trafficSignals.size());
+    routes.walkers.resize(walks.size());
+    DriveSimulator sim(settings_.drive);
+    for (int c = 0; c < static_cast<int>(level.vehicles.size()); ++c) {
+        const auto r = sim.Drive(board, c, signals);
+        std::set<int> touched;
+        for (const auto& contact : r.signalContacts) touched.insert(contact.second);
+        for (int s : touched) {
+            const auto& sig = level.trafficSignals[s];
+            const double d = RouteDistance(level, level.vehicles[c], board.SignalBox(s).center);
+            if (d <= settings_.signalThroughGap)
+                routes.signals[s].push_back(c);
+            else if (brushes)
+                brushes->push_back({CarName(level, c), "touches " + sig.name +
+                                                           " without driving through it (its route passes " +
+                                                           Fmt(d) + " from the signal's middle)"});
+        }
+        for (size_t p = 0; p < regions.size(); ++p) {
+            bool crosses = false;
+            for (const auto& box : r.path)
+                crosses = crosses || MinGap(box, regions[p]) < settings_.pedestrianMargin;
+            if (crosses) routes.walkers[p].push_back(c);
+        }
+    }
+    return routes;
+}
+
+void LevelChecker::CheckHazards(const LevelTemplate& level, LevelRole role,
+                                std::vector<LevelFault>& out) const {
+    if (level.trafficSignals.empty() && level.pedestrians.empty()) return;
+    const auto routes = RoutesThroughHazards(level, &out);
+    const int n = static_cast<int>(level.vehicles.size());
+    const int usual = std::min(3, static_cast<int>(std::ceil(n / 4.0)));
+    const int showcase = std::max(usual, static_cast<int>(std::ceil(settings_.firstHazardShare * n)));
+    auto need = [&](const std::string& name, const std::vector<int>& cars, bool first) {
+        const int want = first ? showcase : usual;
+        if (static_cast<int>(cars.size()) >= want) return;
+        out.push_back({name, "lies on the way of " + std::to_string(cars.size()) +
+                                 (cars.size() == 1 ? " car" : " cars") +
+                                 (cars.empty() ? "" : " (" + NameList(level, cars) + ")") + ", needs " +
+                                 std::to_string(want) + (first ? " in the level that shows it first" : "")});
+    };
+    for (size_t s = 0; s < routes.signals.size(); ++s)
+        need(level.trafficSignals[s].name, routes.signals[s], role.firstSignals);
+    for (size_t p = 0; p < routes.walkers.size(); ++p)
+        need(level.pedestrians[p].name, routes.walkers[p], role.firstWalkers);
 }
 
 void LevelChecker::CheckHiddenCars(const BoardModel& board, std::vector<LevelFault>& out) const {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <set>
 
+#include "DifficultyModel.h"
 #include "FreeWayCheck.h"
 #include "LevelRandom.h"
 #include "LevelSolver.h"
@@ -20,6 +21,11 @@ constexpr double kBackStep = 0.3;  // first point of a reverse route, inside the
 constexpr double kWalkwayZ = 6.8;
 constexpr int kAttempts = 150;
 constexpr int kHazardTries = 8;
+constexpr int kMeasureTrials = 32;       // games of the player model per attempt
+constexpr size_t kRemeasured = 24;       // best attempts measured again in full
+constexpr int kFarCells = 2;             // cells past a car's end that the look-ahead player sees
+constexpr double kCornerSignalX = 5.75;  // a signal on the road beyond the outer columns
+constexpr int kMaxCars = 32;
 
 // The lot's cells and the road around it.
 struct Lot {
@@ -30,6 +36,12 @@ struct Lot {
 
 Lot LotFor(const LevelPlan& plan) {
     Lot lot;
+    if (plan.compact) {
+        lot.cols = 6;
+        lot.rows = 8;
+        lot.x0 = -3.75;
+        lot.z0 = -5.0;
+    }
     if (plan.walkers > 0) {
         lot.rows = 9;  // leave room between the cars and the walkway, so no crash can push a car onto it
         lot.z0 = plan.walkwayTop ? -6.875 : -4.375;
@@ -139,8 +151,10 @@ struct Placed {
 std::vector<Placed> PlaceCars(const LevelPlan& plan, const Lot& lot, LevelRandom& rng) {
     Grid grid(lot);
     std::vector<Placed> cars;
-    std::vector<std::uint64_t> laneOf(lot.cols * lot.rows, 0);  // per cell: bit i = car i's lane covers it
+    std::vector<std::uint64_t> laneOf(lot.cols * lot.rows, 0);     // per cell: bit i = car i's lane covers it
+    std::vector<std::uint64_t> farLaneOf(lot.cols * lot.rows, 0);  // ... beyond the player's look
     auto cover = [&](glm::ivec2 c) { return laneOf[c.y * lot.cols + c.x]; };
+    auto coverFar = [&](glm::ivec2 c) { return farLaneOf[c.y * lot.cols + c.x]; };
     while (static_cast<int>(cars.size()) < plan.cars && cars.size() < 64) {
         std::vector<std::pair<Spot, double>> options;
         double total = 0;
@@ -152,7 +166,9 @@ std::vector<Placed> PlaceCars(const LevelPlan& plan, const Lot& lot, LevelRandom
                     if (s.reverse && plan.reverseShare <= 0) continue;
                     if (!grid.Fits(s)) continue;
                     const int blocks = std::popcount(cover(s.Cell(0)) | cover(s.Cell(1)));
-                    double w = std::pow(1.0 + blocks, plan.blockBias);
+                    const int far = std::popcount(coverFar(s.Cell(0)) | coverFar(s.Cell(1)));
+                    double w = std::pow(1.0 + blocks, plan.blockBias) * (1.0 + plan.farBias * far);
+                    if (!s.across && s.MoveSign() > 0) w *= 1.0 + 10.0 * plan.upShare;
                     w *= s.across ? plan.horizontalShare : 1.0 - plan.horizontalShare;
                     w *= s.reverse ? plan.reverseShare : 1.0 - plan.reverseShare;
                     if (w <= 0) continue;
@@ -173,10 +189,14 @@ std::vector<Placed> PlaceCars(const LevelPlan& plan, const Lot& lot, LevelRandom
         if (chosen.reverse)
             type = rng.Chance(0.5) ? RouteType::ReverseRight : RouteType::ReverseLeft;
         else if (rng.Chance(plan.turnShare))
-            type = rng.Chance(0.5) ? RouteType::Right : RouteType::Left;
+            type = rng.Chance(plan.rightTurnShare) ? RouteType::Right : RouteType::Left;
         const auto bit = std::uint64_t{1} << cars.size();
         grid.Put(chosen, static_cast<int>(cars.size()));
-        for (auto c : chosen.Lane(lot)) laneOf[c.y * lot.cols + c.x] |= bit;
+        const auto lane = chosen.Lane(lot);
+        for (size_t k = 0; k < lane.size(); ++k) {
+            laneOf[lane[k].y * lot.cols + lane[k].x] |= bit;
+            if (static_cast<int>(k) >= kFarCells) farLaneOf[lane[k].y * lot.cols + lane[k].x] |= bit;
+        }
         cars.push_back({chosen, type});
     }
     return cars;
@@ -208,33 +228,122 @@ LevelTemplate BuildTemplate(int levelNumber, const std::vector<Placed>& placed, 
     return level;
 }
 
-void AddSignals(LevelTemplate& level, const LevelPlan& plan, const Lot& lot, LevelRandom& rng) {
+// Where a signal may stand: across the top or bottom road at a column boundary, or beyond the outer
+// columns. Cars in the columns either side of a boundary pass 0.125 clear of its 0.2-wide box.
+std::vector<SignalTemplate> SignalSpots(const Lot& lot) {
+    std::vector<SignalTemplate> out;
+    for (double z : {lot.roadTop, lot.roadBottom}) {
+        std::vector<double> xs{-kCornerSignalX, kCornerSignalX};
+        for (int b = 1; b < lot.cols; ++b) xs.push_back(lot.x0 + b * kCell);
+        for (double x : xs) {
+            SignalTemplate s;
+            s.position = {x, 0.0, z};
+            s.size = {0.2, 1.0, 1.4};
+            out.push_back(s);
+        }
+    }
+    return out;
+}
+
+PedestrianTemplate WalkerSpot(const LevelPlan& plan, LevelRandom& rng) {
+    PedestrianTemplate p;
+    const double z = plan.walkwayTop ? kWalkwayZ : -kWalkwayZ;
+    const double len = std::round(30.0 + rng.Unit() * 40.0) / 10.0;  // tenths keep the file tidy
+    const double a = std::round(-44.0 + rng.Unit() * (88.0 - 10.0 * len)) / 10.0;
+    const bool leftFirst = rng.Chance(0.5);
+    const double b = std::round(10.0 * (a + len)) / 10.0;
+    p.waypoint1 = {leftFirst ? a : b, 0.0, z};
+    p.waypoint2 = {leftFirst ? b : a, 0.0, z};
+    p.position = p.waypoint1;
+    return p;
+}
+
+// Puts each signal and walker where it lies on the way of the most cars (ties broken at random), never
+// where a car would brush a signal it does not drive through.
+bool AddHazards(LevelTemplate& level, const LevelPlan& plan, const Lot& lot, const LevelChecker& checker,
+                LevelRandom& rng) {
+    bool placedAll = true;
+    auto best = [&](auto candidates, auto apply, auto routesOf) {
+        double bestScore = -1;
+        LevelTemplate chosen = level;
+        for (auto& c : candidates) {
+            LevelTemplate trial = level;
+            apply(trial, c);
+            std::vector<LevelFault> brushes;
+            const auto routes = checker.RoutesThroughHazards(trial, &brushes);
+            if (!brushes.empty()) continue;
+            const double score = static_cast<double>(routesOf(routes).back().size()) + rng.Unit() * 0.5;
+            if (score > bestScore) {
+                bestScore = score;
+                chosen = std::move(trial);
+            }
+        }
+        if (bestScore >= 0)
+            level = std::move(chosen);
+        else
+            placedAll = false;
+    };
     for (int i = 0; i < plan.signals; ++i) {
-        SignalTemplate s;
-        s.name = Numbered("Signal_", i + 1);
-        const bool top = rng.Chance(0.5);
-        const int boundary = rng.Range(1, lot.cols);
-        s.position = {lot.x0 + boundary * kCell, 0.0, top ? lot.roadTop : lot.roadBottom};
-        s.size = {0.4, 1.0, 1.4};
-        if (plan.level >= 60 && rng.Chance(0.5)) s.timeOpen = s.timeClosed = 2.5;
-        level.trafficSignals.push_back(s);
+        auto spots = SignalSpots(lot);
+        for (auto& spot : spots) {
+            spot.name = Numbered("Signal_", i + 1);
+            if (plan.level >= 60 && rng.Chance(0.5)) spot.timeOpen = spot.timeClosed = 2.5;
+        }
+        best(
+            spots, [](LevelTemplate& l, const SignalTemplate& s) { l.trafficSignals.push_back(s); },
+            [](const LevelChecker::HazardRoutes& r) { return r.signals; });
+    }
+    for (int i = 0; i < plan.walkers; ++i) {
+        std::vector<PedestrianTemplate> spots;
+        for (int k = 0; k < 12; ++k) {
+            spots.push_back(WalkerSpot(plan, rng));
+            spots.back().name = Numbered("Walker_", i + 1);
+        }
+        best(
+            spots, [](LevelTemplate& l, const PedestrianTemplate& p) { l.pedestrians.push_back(p); },
+            [](const LevelChecker::HazardRoutes& r) { return r.walkers; });
+    }
+    return placedAll;
+}
+
+// The teaching levels, laid out by hand on the middle of the lot, one idea each.
+std::vector<Placed> PinnedCars(int n) {
+    using RT = RouteType;
+    // Spot: column, row, across, faces +x/+z, leaves behind.
+    switch (n) {
+        case 1:  // forward cars: the front one first
+            return {{{3, 4, false, true, false}, RT::Forward},
+                    {{3, 6, false, true, false}, RT::Forward},
+                    {{3, 8, false, true, false}, RT::Forward}};
+        case 2:  // sideways: a car across the lot waits for the one in its way
+            return {{{1, 6, true, true, false}, RT::Forward},
+                    {{4, 5, false, true, false}, RT::Forward},
+                    {{5, 8, true, false, false}, RT::Forward},
+                    {{2, 2, false, true, false}, RT::Forward}};
+        case 3:  // turns onto the road
+            return {{{3, 7, false, true, false}, RT::Right},
+                    {{4, 7, false, true, false}, RT::Left},
+                    {{3, 4, false, true, false}, RT::Left},
+                    {{4, 4, false, true, false}, RT::Right},
+                    {{3, 2, true, true, false}, RT::Forward}};
+        case 4:  // reverse: these back out, so what stands behind them counts
+            return {{{3, 3, false, true, true}, RT::ReverseRight},
+                    {{3, 1, true, false, false}, RT::Forward},
+                    {{4, 5, false, true, true}, RT::ReverseLeft},
+                    {{5, 7, false, false, true}, RT::ReverseRight}};
+        default:
+            return {};
     }
 }
 
-void AddWalkers(LevelTemplate& level, const LevelPlan& plan, LevelRandom& rng) {
-    for (int i = 0; i < plan.walkers; ++i) {
-        PedestrianTemplate p;
-        p.name = Numbered("Walker_", i + 1);
-        const double z = plan.walkwayTop ? kWalkwayZ : -kWalkwayZ;
-        const double len = std::round(30.0 + rng.Unit() * 40.0) / 10.0;  // tenths keep the file tidy
-        const double a = std::round(-44.0 + rng.Unit() * (88.0 - 10.0 * len)) / 10.0;
-        const bool leftFirst = rng.Chance(0.5);
-        const double b = std::round(10.0 * (a + len)) / 10.0;
-        p.waypoint1 = {leftFirst ? a : b, 0.0, z};
-        p.waypoint2 = {leftFirst ? b : a, 0.0, z};
-        p.position = p.waypoint1;
-        level.pedestrians.push_back(p);
-    }
+double BaseWrongTaps(int n) {
+    if (n <= 8) return 0.0;
+    if (n <= 11) return 0.5;
+    if (n <= 20) return 1.0;
+    if (n <= 30) return Ramp(n, 20, 30, 1.0, 3.0);
+    if (n <= 60) return Ramp(n, 30, 60, 3.0, 5.0);
+    if (n <= 100) return Ramp(n, 60, 100, 5.0, 7.0);
+    return 6.5 + 0.5 * ((n / 10) % 3);  // 6.5, 7, 7.5 by bands of ten
 }
 
 // Tutorial pointers: a hand over each car in a winning order; tapping a car hides its hand and shows
@@ -273,46 +382,102 @@ std::string LevelGenerator::FileName(int n) {
     return buf;
 }
 
+double LevelGenerator::TargetWrongTaps(int n) {
+    const double base = BaseWrongTaps(n);
+    if (n < 11) return base;
+    switch ((n - 11) % 6) {
+        case 0:  // boss
+            return std::min(9.0, n >= 60 ? std::max(8.0, base + 1.5) : base + 2.0);
+        case 1:  // the breather after a boss
+            return std::max(0.5, base - 0.5);
+        case 2:
+            return std::max(0.5, base - 0.5);
+        case 3:
+            return base - 0.2 > 0.5 ? base - 0.2 : base;
+        case 4:
+            return base + 0.2;
+        default:
+            return base + 0.5;
+    }
+}
+
 LevelPlan LevelGenerator::PlanFor(int n) {
     LevelPlan p;
     p.level = n;
     p.boss = n >= 11 && (n - 11) % 6 == 0;
-    p.tutorial = n <= 3;
-    if (n <= 3) {
-        p.cars = n + 2;
-    } else {
-        p.cars = static_cast<int>(std::lround(5.0 + 26.0 * std::pow((n - 3) / 97.0, 0.9)));
+    p.tutorial = n <= 4;
+    p.pinned = static_cast<int>(PinnedCars(n).size());
+    p.cars = p.pinned;
+    if (!p.pinned) {
+        if (n <= 100)
+            p.cars = static_cast<int>(std::lround(6.0 + 24.0 * std::pow((n - 4) / 96.0, 0.85)));
+        else
+            p.cars = 26 + (n * 7) % 6;  // 26-31, varied; later levels grow deeper rather than wider
     }
-    p.horizontalShare = n <= 1 ? 0.0 : Ramp(n, 2, 40, 0.25, 0.45);
-    p.reverseShare = n <= 2 ? 0.0 : Ramp(n, 3, 50, 0.2, 0.35);
-    p.turnShare = n <= 1 ? 0.0 : Ramp(n, 2, 40, 0.4, 0.6);
-    p.blockBias = n == 1 ? 4.0 : Ramp(n, 2, 100, 1.0, 3.0);
-    p.signals = n >= 15 && n % 2 == 1 ? 1 : 0;
+    p.compact = n <= 14 && !p.boss;
+    p.horizontalShare = Ramp(n, 5, 40, 0.3, 0.45);
+    p.reverseShare = Ramp(n, 5, 60, 0.15, 0.35);
+    p.turnShare = Ramp(n, 5, 40, 0.4, 0.6);
+    p.blockBias = Ramp(n, 5, 100, 1.0, 3.0);
+    p.farBias = n <= 20 ? 0.0 : Ramp(n, 20, 120, 0.5, 3.0);
+    p.signals = n >= kFirstSignalLevel && n % 2 == 1 ? 1 : 0;
     if (n >= 50 && n % 4 == 0) p.signals = 2;
-    p.walkers = n >= 25 && n % 3 == 1 ? 1 : 0;  // 25, 28, 31, ...
-    if (n == 100) p.walkers = 0;                // the last level keeps the whole lot for its 30-odd cars
-    p.walkwayTop = n % 2 == 0;
-    if (p.walkers > 0) p.cars = std::min(p.cars - 2, 28);
+    p.walkers = n >= kFirstWalkerLevel && n % 3 == 1 ? 1 : 0;  // 25, 28, 31, ...
+    if (n % 100 == 0) p.walkers = 0;  // the hundredth levels keep the whole lot for their 30-odd cars
+    p.walkwayTop = n % 2 == 0 || n == kFirstWalkerLevel;
+    if (n == kFirstWalkerLevel) p.signals = 0;  // the walkers' showcase shows walkers alone
+    p.firstSignals = n == kFirstSignalLevel;
+    p.firstWalkers = n == kFirstWalkerLevel;
+    if (p.firstSignals || p.firstWalkers) {
+        // The showcases: most cars leave upwards and turn right, past the hazard.
+        p.upShare = 1.0;
+        p.rightTurnShare = 0.9;
+        p.turnShare = p.firstSignals ? 0.9 : p.turnShare;
+        p.horizontalShare = 0.15;
+        p.reverseShare = 0.1;
+    }
+    if (p.walkers > 0) p.cars = std::min(p.cars - 2, 26);
     if (p.boss) {
         p.cars += 3;
         p.blockBias += 0.7;
+        p.farBias += 0.5;
     }
-    p.targetRounds = std::max(1, static_cast<int>(std::lround(1.0 + 0.2 * p.cars)) + (p.boss ? 1 : 0));
-    if (n == 1) p.targetRounds = 3;
+    p.cars = std::min(p.cars, kMaxCars);
+    const int depth = n > 100 ? 1 + (n - 100) / 150 : 0;  // deeper boards late
+    p.targetRounds =
+        std::max(1, static_cast<int>(std::lround(1.0 + 0.2 * p.cars)) + (p.boss ? 1 : 0) + depth);
+    p.targetWrongTaps = TargetWrongTaps(n);
     return p;
 }
 
 GeneratedLevel LevelGenerator::Generate(int n) const {
     const LevelPlan plan = PlanFor(n);
+    const LevelRole role{plan.firstSignals, plan.firstWalkers};
+    DifficultyModel::Settings measure;
+    measure.trials = kMeasureTrials;
+    measure.seed = LevelRandom::Mix(seed_, static_cast<std::uint64_t>(n));
+    const DifficultyModel model(measure), reported;
+    auto finish = [&](LevelTemplate level, int attempt) -> GeneratedLevel {
+        if (plan.tutorial) AddTutorial(level);
+        if (!checker_.Check(level, role).empty()) return {};
+        const auto solution = LevelSolver::Solve(level);
+        const int rounds = static_cast<int>(solution.rounds.size());
+        const int blocked = static_cast<int>(level.vehicles.size() - solution.rounds.front().size());
+        const double wrong = reported.Measure(level).wrongTaps;
+        return {std::move(level), plan, rounds, blocked, attempt + 1, wrong};
+    };
+    if (plan.pinned) return finish(BuildTemplate(n, PinnedCars(n), Lot{}), 0);
+
     const Lot lot = LotFor(plan);
     struct Candidate {
         double score;
         int attempt;
         LevelTemplate level;
-        int rounds, blocked;
     };
     std::vector<Candidate> candidates;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    // Boss levels aim highest, where good boards are rarest.
+    const int attempts = plan.boss ? 2 * kAttempts : kAttempts;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         LevelRandom rng(LevelRandom::Mix(seed_, static_cast<std::uint64_t>(n) * 1000 + attempt));
         const auto placed = PlaceCars(plan, lot, rng);
         if (static_cast<int>(placed.size()) < plan.cars) continue;
@@ -320,24 +485,32 @@ GeneratedLevel LevelGenerator::Generate(int n) const {
         const auto solution = LevelSolver::Solve(level);
         if (!solution.solved) continue;
         const int rounds = static_cast<int>(solution.rounds.size());
-        const int blocked = static_cast<int>(level.vehicles.size() - solution.rounds.front().size());
-        const double score = std::abs(rounds - plan.targetRounds) + (rounds < plan.targetRounds ? 1.0 : 0.0) -
-                             0.5 * blocked / static_cast<double>(level.vehicles.size()) + attempt * 1e-6;
-        candidates.push_back({score, attempt, std::move(level), rounds, blocked});
+        const double wrong = model.Measure(level).wrongTaps;
+        const double score = std::abs(wrong - plan.targetWrongTaps) +
+                             0.4 * std::abs(rounds - plan.targetRounds) + attempt * 1e-6;
+        candidates.push_back({score, attempt, std::move(level)});
     }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    auto byScore = [](const Candidate& a, const Candidate& b) { return a.score < b.score; };
+    std::sort(candidates.begin(), candidates.end(), byScore);
+    // The quick measure flatters the board it picks among many; the best few are measured again as
+    // the report measures them.
+    const size_t best = std::min<size_t>(kRemeasured, candidates.size());
+    for (size_t i = 0; i < best; ++i) {
+        auto& c = candidates[i];
+        const Difficulty d = reported.Measure(c.level);
+        c.score = std::abs(d.wrongTaps - plan.targetWrongTaps) +
+                  0.4 * std::abs(d.rounds - plan.targetRounds) + c.attempt * 1e-6;
+    }
+    std::sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(best), byScore);
     // Signals and walkers change no car's way; several placements are tried around the best boards.
     for (auto& c : candidates) {
         for (int variant = 0; variant < kHazardTries; ++variant) {
             LevelRandom rng(
                 LevelRandom::Mix(seed_ ^ 0x5eed, static_cast<std::uint64_t>(n) * 1000 + c.attempt) + variant);
             LevelTemplate level = c.level;
-            AddSignals(level, plan, lot, rng);
-            AddWalkers(level, plan, rng);
-            if (plan.tutorial) AddTutorial(level);
-            if (checker_.Check(level).empty())
-                return {std::move(level), plan, c.rounds, c.blocked, c.attempt + 1};
+            if (!AddHazards(level, plan, lot, checker_, rng)) break;
+            auto done = finish(std::move(level), c.attempt);
+            if (!done.level.name.empty()) return done;
             if (plan.signals == 0 && plan.walkers == 0) break;
         }
     }

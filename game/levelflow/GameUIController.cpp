@@ -17,6 +17,7 @@
 #include "game/board/CoinAnimation.h"
 #include "game/board/GameManager.h"
 #include "game/board/Pedestrian.h"
+#include "game/board/TrafficSignal.h"
 #include "game/board/Vehicle.h"
 #include "game/events/LevelRaceProgress.h"
 #include "game/events/TrophyLeagueManager.h"
@@ -451,23 +452,42 @@ void GameUIController::HelicopterInfoSetActive(bool activate) {
 }
 
 namespace {
-// The screen rectangles of the cars on the board, in canvas units.
-std::vector<engine::Rect> CarRects() {
+// The canvas rectangle covering the ground points `a` and `b` widened by `pad` world units.
+engine::Rect ScreenBox(const engine::Camera& camera, engine::Vec3 a, engine::Vec3 b, float pad) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    const engine::Vec3 corners[4] = {{std::min(a.x, b.x) - pad, a.y, std::min(a.z, b.z) - pad},
+                                     {std::max(a.x, b.x) + pad, a.y, std::min(a.z, b.z) - pad},
+                                     {std::min(a.x, b.x) - pad, a.y, std::max(a.z, b.z) + pad},
+                                     {std::max(a.x, b.x) + pad, a.y, std::max(a.z, b.z) + pad}};
+    for (const engine::Vec3& c : corners) {
+        engine::Vec3 screen = camera.WorldToScreenPoint(c);
+        engine::Vec2 p = engine::Canvas::ScreenToReference({screen.x, screen.y});
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return engine::Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// What a note must leave in sight, in canvas units: the cars, the signals and the walkers' walks.
+std::vector<engine::Rect> BoardThingsToKeepInSight() {
     std::vector<engine::Rect> out;
     const engine::Camera* camera = engine::Camera::main();
     if (!camera) return out;
     for (engine::GameObject* g : engine::World::Objects()) {
-        auto* box = g->GetComponent<engine::BoxCollider>();
-        if (!box || g->isDestroyed() || !g->activeInHierarchy() || !g->GetComponent<Vehicle>()) continue;
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (int corner = 0; corner < 4; ++corner) {
-            engine::Vec3 local = box->center + engine::Vec3((corner & 1 ? 0.5f : -0.5f) * box->size.x, 0,
-                                                            (corner & 2 ? 0.5f : -0.5f) * box->size.z);
-            engine::Vec3 screen = camera->WorldToScreenPoint(g->transform()->TransformPoint(local));
-            engine::Vec2 p = engine::Canvas::ScreenToReference({screen.x, screen.y});
-            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        if (g->isDestroyed() || !g->activeInHierarchy()) continue;
+        if (auto* walker = g->GetComponent<Pedestrian>()) {
+            out.push_back(ScreenBox(*camera, walker->waypoint1, walker->waypoint2, 0.6f));
+            continue;
         }
-        out.push_back(engine::Rect{x0, y0, x1 - x0, y1 - y0});
+        auto* box = g->GetComponent<engine::BoxCollider>();
+        if (!box || !(g->GetComponent<Vehicle>() || g->GetComponent<TrafficSignal>())) continue;
+        engine::Vec3 half = box->size * 0.5f;
+        engine::Vec3 a = g->transform()->TransformPoint(box->center - half);
+        engine::Vec3 b = g->transform()->TransformPoint(box->center + half);
+        engine::Vec3 c = g->transform()->TransformPoint(box->center + engine::Vec3(half.x, 0, -half.z));
+        engine::Vec3 d = g->transform()->TransformPoint(box->center + engine::Vec3(-half.x, 0, half.z));
+        engine::Vec3 lo = glm::min(glm::min(a, b), glm::min(c, d)),
+                     hi = glm::max(glm::max(a, b), glm::max(c, d));
+        out.push_back(ScreenBox(*camera, lo, hi, 0));
     }
     return out;
 }
@@ -480,15 +500,14 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 void GameUIController::PlaceClearOfCars(engine::GameObject* note) const {
     auto* rt = note ? note->GetComponent<engine::RectTransform>() : nullptr;
     if (!rt || boosterInfoHeights.empty()) return;
-    const std::vector<engine::Rect> cars = CarRects();
+    const std::vector<engine::Rect> things = BoardThingsToKeepInSight();
     for (float y : boosterInfoHeights) {
         rt->anchoredPosition.y = y;
         engine::Rect r = rt->CanvasRect();
-        bool clear =
-            std::none_of(cars.begin(), cars.end(), [&](const engine::Rect& c) { return Overlap(r, c); });
-        if (clear) return;
+        if (std::none_of(things.begin(), things.end(), [&](const engine::Rect& t) { return Overlap(r, t); }))
+            return;
     }
-    rt->anchoredPosition.y = boosterInfoHeights.front();
+    // Nowhere clear: the last place, which content keeps for that.
 }
 
 void GameUIController::SetHintNumText() {

@@ -74,7 +74,8 @@ class GameUIController : public engine::Component {
 
     // Booster panels and stock counts.
     engine::Ref<engine::GameObject> hintInfo;
-    // Heights (anchored y) a booster's note may take; it takes the first where it hides no car.
+    // Heights (anchored y) a booster's note may take: the first where it hides no car, signal or walk,
+    // else the last.
     std::vector<float> boosterInfoHeights;
     engine::Ref<engine::GameObject> helicopterInfo;
     engine::Ref<engine::Text> hintNumText;
@@ -128,7 +129,7 @@ class GameUIController : public engine::Component {
 
     // Booster panels.
     void HintInfoSetActive(bool activate);
-    // Moves a note to the first of `boosterInfoHeights` where it covers no car on the board.
+    // Moves a note to the first of `boosterInfoHeights` where it covers nothing of the board in play.
     void PlaceClearOfCars(engine::GameObject* note) const;
     void HelicopterInfoSetActive(bool activate);
     void SetHintNumText();

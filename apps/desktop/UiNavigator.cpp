@@ -103,7 +103,7 @@ bool UiNavigator::IsBack(engine::Button* button) {
 }
 
 int UiNavigator::MainRank(engine::Button* button) {
-    static const char* kMain[] = {"continue", "play", "ok", "accept", "claim"};
+    static const char* kMain[] = {"continue", "play", "ok", "accept", "claim", "retry", "restart"};
     auto w = Words(button);
     for (int i = 0; i < static_cast<int>(std::size(kMain)); ++i)
         if (Has(w, kMain[i])) return i;

@@ -6,6 +6,7 @@
 #include "engine/ProcessState.h"
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
+#include "game/events/DailyQuestManager.h"
 #include "game/events/TrophyLeagueManager.h"
 #include "game/menu/MainMenu.h"
 #include "game/playerdata/UserData.h"
@@ -56,6 +57,18 @@ void BM_ChallengeListFrame(benchmark::State& state) {
     engine::ResetProcessState();
 }
 BENCHMARK(BM_ChallengeListFrame)->Unit(benchmark::kMicrosecond);
+
+// Showing the quest screen: its six rows rebuilt from the store, the bar and the countdown.
+void BM_QuestScreenShow(benchmark::State& state) {
+    OpenMenu();
+    auto* quests = lotbreak::DailyQuestManager::Instance.get();
+    for (auto _ : state) {
+        quests->Init();
+        engine::Engine::Step();  // the old rows go at the end of the frame
+    }
+    engine::ResetProcessState();
+}
+BENCHMARK(BM_QuestScreenShow)->Unit(benchmark::kMicrosecond);
 
 // Loading the menu scene: the panels, the 70-button map and the 50 challenge rows.
 void BM_MenuSceneLoad(benchmark::State& state) {

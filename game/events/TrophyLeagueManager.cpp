@@ -22,6 +22,7 @@
 #include "game/menu/MainMenu.h"
 #include "game/menu/ScrollContent.h"
 #include "game/menu/UnlockManager.h"
+#include "game/playerdata/RangeCheck.h"
 #include "game/playerdata/UserData.h"
 
 namespace lotbreak {
@@ -47,6 +48,8 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
 
 void TrophyLeagueManager::Awake() {
     if (!engine::World::KeepFirst(Instance, this)) return;
+    // Each opponent is a table row and a name from the pool.
+    numOfPeople = RangeCheck::Clamp("TrophyLeagueManager: numOfPeople", numOfPeople, 0, 1000);
     engine::SceneManager::AddSceneLoaded(this, [this](const std::string&) { OnSceneLoaded(); });
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ProcessState.h"
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
+#include "engine/World.h"
 #include "game/events/DailyQuestManager.h"
 #include "game/events/TrophyLeagueManager.h"
 #include "game/menu/MainMenu.h"
@@ -13,7 +14,8 @@
 
 namespace {
 
-// The menu scene at level 16 with its 70-button map, the league joined and its clock running.
+// The menu scene at level 16 with its 70-button map, the league joined and its clock running. The
+// league manager comes with the start-up scene and is kept; without a boot it is made here.
 void OpenMenu() {
     engine::ResetProcessState();
     engine::SettingsStore::Open(":memory:");
@@ -24,6 +26,7 @@ void OpenMenu() {
     store.SetString("StartTime", lotbreak::TrophyLeagueManager::FormatStartTime(engine::Clock::LocalNow()));
     lotbreak::UserData::currentLevelIndex = 15;
     lotbreak::UserData::isTrophyOn = true;
+    engine::World::Instantiate(engine::PrefabRef{"TrophyLeagueManager"});
     engine::SceneManager::LoadScene("MainMenu");
     engine::Engine::RunFrames(3);
 }
@@ -40,6 +43,10 @@ BENCHMARK(BM_MenuIdleFrame)->Unit(benchmark::kMicrosecond);
 void BM_LeagueTableRebuild(benchmark::State& state) {
     OpenMenu();
     auto* league = lotbreak::TrophyLeagueManager::Instance.get();
+    if (!league) {
+        state.SkipWithError("no league manager in the menu");
+        return;
+    }
     for (auto _ : state) {
         league->SpawnPeople();
         engine::Engine::Step();  // the old rows go at the end of the frame

@@ -76,7 +76,9 @@ void TrophyLeagueManager::LateUpdate() {
     if (remainingTime <= 0) return;
     remainingTime -= engine::Time::deltaTime;
     UpdateUI();
-    SaveRemainingTime();
+    // Stored when a whole second has passed (and when the clock stops), not in every frame: the
+    // restore works from the start time, and 60 commits a second stalled the menu now and then.
+    if (remainingTime <= 0 || std::abs(savedRemainingTime_ - remainingTime) >= 1 - 1e-6) SaveRemainingTime();
 }
 
 // Screens kept across scenes must not linger over the next one.
@@ -257,7 +259,9 @@ void TrophyLeagueManager::SetTotalTimeInSeconds(int days, int hours, int minutes
 }
 
 void TrophyLeagueManager::SaveRemainingTime() {
+    savedRemainingTime_ = remainingTime;
     auto& store = engine::SettingsStore::Current();
+    engine::SettingsStore::Batch batch(store);
     store.SetFloat(kRemainingTimeKey, static_cast<float>(remainingTime));
     store.SetString(kStartTimeKey, FormatStartTime(startTime));
     store.Save();

@@ -14,7 +14,9 @@
 #include "levelkit/DifficultyModel.h"
 #include "levelkit/GameLevelCheck.h"
 #include "levelkit/LevelChecker.h"
+#include "levelkit/LevelFile.h"
 #include "levelkit/LevelGenerator.h"
+#include "levelkit/LevelReview.h"
 #include "levelkit/LevelSolver.h"
 
 namespace fs = std::filesystem;
@@ -227,6 +229,19 @@ int RunSolve(const fs::path& file) {
     return 0;
 }
 
+// The figures the editor's live panel shows, one a line, then the checker's faults.
+int RunReview(const fs::path& file) {
+    std::vector<std::string> errors;
+    const auto level = LevelFile::Read(file.string(), errors);
+    if (!level) {
+        for (const auto& e : errors) std::cerr << e << "\n";
+        return 1;
+    }
+    const auto figures = LevelReview().Review(*level);
+    for (const auto& line : LevelReview::Describe(figures)) std::cout << line << "\n";
+    return figures.solvable && figures.faults.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,7 +275,12 @@ int main(int argc, char** argv) {
     report->add_option("--trials", trials, "games each player model plays per level")
         ->check(CLI::Range(1, 100000));
 
+    auto* review = app.add_subcommand("review", "print what the editor's panel shows of one level");
+    std::string reviewFile;
+    review->add_option("FILE", reviewFile, "level template")->required();
+
     CLI11_PARSE(app, argc, argv);
+    if (*review) return RunReview(reviewFile);
     if (*report) return RunReport(reportDir, trials);
     if (*gen) {
         if (from > to) {

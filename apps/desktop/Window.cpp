@@ -76,7 +76,11 @@ bool Window::PumpEvents(bool acceptInput) {
                 e.window.event == SDL_WINDOWEVENT_RESTORED)
                 dirty_ = true;
         }
-        if (acceptInput && input_.Handle(e, height_)) dirty_ = true;
+        if (acceptInput && layer_ && layer_->Handle(e, width_, height_)) {
+            dirty_ = true;
+            continue;
+        }
+        if (acceptInput && (!layer_ || !layer_->CoversGame()) && input_.Handle(e, height_)) dirty_ = true;
     }
     SyncScreenSize();
     return open;
@@ -85,10 +89,13 @@ bool Window::PumpEvents(bool acceptInput) {
 void Window::Build() {
     list_.Clear();
     list_.Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_), kBackdrop);
-    board_.Draw(list_, width_, height_);
-    ui_.SetPressed(input_.pressedButton());
-    ui_.Draw(list_, width_, height_);
-    ads_.Draw(list_, width_, height_);
+    if (!layer_ || !layer_->CoversGame()) {
+        board_.Draw(list_, width_, height_);
+        ui_.SetPressed(input_.pressedButton());
+        ui_.Draw(list_, width_, height_);
+        ads_.Draw(list_, width_, height_);
+    }
+    if (layer_) layer_->Draw(list_, width_, height_);
 }
 
 void Window::Rasterise() {

@@ -11,6 +11,7 @@
 #include "apps/desktop/SpriteAtlas.h"
 #include "apps/desktop/TestAdOverlay.h"
 #include "apps/desktop/UiRenderer.h"
+#include "apps/desktop/WindowLayer.h"
 
 namespace lotbreak {
 
@@ -37,6 +38,13 @@ class Window {
     // background and returning.
     std::function<void(bool foreground)> onForeground;
 
+    // A screen of the window's own over (or instead of) the game; null for none.
+    void SetLayer(WindowLayer* layer) {
+        layer_ = layer;
+        dirty_ = true;
+    }
+    SpriteAtlas& atlas() { return atlas_; }
+
     int width() const { return width_; }
     int height() const { return height_; }
     uint64_t framesPresented() const { return presented_; }
@@ -52,6 +60,7 @@ class Window {
     UiRenderer ui_{atlas_};
     TestAdOverlay ads_{atlas_};
     InputMapper input_;
+    WindowLayer* layer_ = nullptr;
     DrawList list_;
     int width_ = 0, height_ = 0;
     uint64_t lastHash_ = 0;

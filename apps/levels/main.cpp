@@ -18,6 +18,7 @@
 #include "levelkit/LevelGenerator.h"
 #include "levelkit/LevelReview.h"
 #include "levelkit/LevelSolver.h"
+#include "lotbreak/Version.h"
 
 namespace fs = std::filesystem;
 using namespace lotbreak;
@@ -247,6 +248,7 @@ int RunReview(const fs::path& file) {
 int main(int argc, char** argv) {
     CLI::App app{"Generates, checks and solves Lotbreak level templates"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("lotbreak-levels ") + kVersion);
 
     auto* gen = app.add_subcommand("generate", "write level templates level_NNN.json");
     std::uint64_t seed = 1;
@@ -279,7 +281,12 @@ int main(int argc, char** argv) {
     std::string reviewFile;
     review->add_option("FILE", reviewFile, "level template")->required();
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help and version print and succeed; every usage error is exit 2.
+        return app.exit(e) == 0 ? 0 : 2;
+    }
     if (*review) return RunReview(reviewFile);
     if (*report) return RunReport(reportDir, trials);
     if (*gen) {

@@ -31,9 +31,11 @@ EditorLayout::EditorLayout(int width, int height) {
     const float bw = (w - 7 * pad) / 6;
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 6; ++c)
-            buttons_.push_back({rows[r][c], {pad + c * (bw + pad), rowsTop + pad + r * (rowH + pad), bw, rowH}});
+            buttons_.push_back(
+                {rows[r][c], {pad + c * (bw + pad), rowsTop + pad + r * (rowH + pad), bw, rowH}});
     // The level's name in the title bar is a button too.
-    buttons_.push_back({Action::Rename, {w * 0.22f, title_.y + 6 * scale_, w * 0.56f, title_.h - 12 * scale_}});
+    buttons_.push_back(
+        {Action::Rename, {w * 0.22f, title_.y + 6 * scale_, w * 0.56f, title_.h - 12 * scale_}});
 }
 
 const EditorLayout::Button* EditorLayout::ButtonAt(float x, float y) const {

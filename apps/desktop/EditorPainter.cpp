@@ -46,19 +46,32 @@ glm::dvec2 Flat(const glm::dvec3& p) {
 const char* ActionLabel(EditorLayout::Action a) {
     using A = EditorLayout::Action;
     switch (a) {
-        case A::Forward: return "Forward";
-        case A::Left: return "Left";
-        case A::Right: return "Right";
-        case A::Reverse: return "Reverse";
-        case A::Signal: return "\U0001F6A6 Signal";
-        case A::Walker: return "\U0001F6B6 Walker";
-        case A::Turn: return "Turn";
-        case A::Delete: return "Delete";
-        case A::Undo: return "Undo";
-        case A::Redo: return "Redo";
-        case A::Play: return "\u25B6 Play";
-        case A::Save: return "Save";
-        case A::Rename: return "";
+        case A::Forward:
+            return "Forward";
+        case A::Left:
+            return "Left";
+        case A::Right:
+            return "Right";
+        case A::Reverse:
+            return "Reverse";
+        case A::Signal:
+            return "\U0001F6A6 Signal";
+        case A::Walker:
+            return "\U0001F6B6 Walker";
+        case A::Turn:
+            return "Turn";
+        case A::Delete:
+            return "Delete";
+        case A::Undo:
+            return "Undo";
+        case A::Redo:
+            return "Redo";
+        case A::Play:
+            return "\u25B6 Play";
+        case A::Save:
+            return "Save";
+        case A::Rename:
+            return "";
     }
     return "";
 }
@@ -67,13 +80,17 @@ const char* ActionLabel(EditorLayout::Action a) {
 int ArrowOf(EditorLayout::Action a, RouteType current) {
     using A = EditorLayout::Action;
     switch (a) {
-        case A::Forward: return static_cast<int>(RouteType::Forward);
-        case A::Left: return static_cast<int>(RouteType::Left);
-        case A::Right: return static_cast<int>(RouteType::Right);
+        case A::Forward:
+            return static_cast<int>(RouteType::Forward);
+        case A::Left:
+            return static_cast<int>(RouteType::Left);
+        case A::Right:
+            return static_cast<int>(RouteType::Right);
         case A::Reverse:
             return static_cast<int>(current == RouteType::ReverseLeft ? RouteType::ReverseLeft
-                                                                       : RouteType::ReverseRight);
-        default: return -1;
+                                                                      : RouteType::ReverseRight);
+        default:
+            return -1;
     }
 }
 
@@ -84,7 +101,9 @@ float EditorPainter::Text(DrawList& list, const std::string& text, float px, boo
     if (text.empty()) return 0;
     const auto& block = atlas_.Text(text, std::max(6, static_cast<int>(std::lround(px))), bold,
                                     std::max(1, static_cast<int>(width)), align);
-    const float left = std::round(align == 0 ? x : align == 1 ? x + (width - block.w) / 2 : x + width - block.w);
+    const float left = std::round(align == 0   ? x
+                                  : align == 1 ? x + (width - block.w) / 2
+                                               : x + width - block.w);
     for (const auto& piece : block.pieces)
         list.Texture(piece.texture, left + piece.x, std::round(y) + piece.y, piece.w, piece.h,
                      piece.tinted ? color : SDL_Color{255, 255, 255, color.a});
@@ -123,9 +142,8 @@ void EditorPainter::DrawTitle(DrawList& list) {
     if (screen_.renaming()) list.Rect(name.x + 6, name.y + name.h - 5 * s, name.w - 12, 2 * s, kSelect);
     const std::string shown = screen_.renaming() ? screen_.nameDraft() + "|" : screen_.editor().Level().name;
     Text(list, shown, 22 * s, true, name.x, name.y + (name.h - 28 * s) / 2, name.w, 1, kText);
-    const std::string file = screen_.file().empty()
-                                 ? "not saved"
-                                 : std::filesystem::path(screen_.file()).filename().string();
+    const std::string file =
+        screen_.file().empty() ? "not saved" : std::filesystem::path(screen_.file()).filename().string();
     Text(list, file, 14 * s, false, t.w * 0.79f, t.y + (t.h - 18 * s) / 2, t.w * 0.2f, 2, kMuted);
 }
 
@@ -190,7 +208,8 @@ void EditorPainter::DrawSignals(DrawList& list) {
     for (int i = 0; i < static_cast<int>(level.trafficSignals.size()); ++i) {
         const auto& sig = level.trafficSignals[i];
         const SDL_FPoint c = layout_->ToPixels(Flat(sig.position) + offset);
-        const float w = std::max(3.0f, static_cast<float>(sig.size.x) * u), h = static_cast<float>(sig.size.z) * u;
+        const float w = std::max(3.0f, static_cast<float>(sig.size.x) * u),
+                    h = static_cast<float>(sig.size.z) * u;
         const bool selected = sel.kind == EditorScreen::Kind::Signal && sel.index == i;
         if (selected || Faulted(sig.name)) Outline(list, c, w, h, 0, selected ? kSelect : kBad);
         list.Rect(c.x - w / 2, c.y - h / 2, w, h / 2, SDL_Color{220, 38, 38, 255});
@@ -204,12 +223,14 @@ void EditorPainter::DrawSignals(DrawList& list) {
     }
 }
 
-void EditorPainter::DrawCar(DrawList& list, glm::dvec2 centre, double yaw, int type, SDL_Color body, bool ghost) {
+void EditorPainter::DrawCar(DrawList& list, glm::dvec2 centre, double yaw, int type, SDL_Color body,
+                            bool ghost) {
     const float u = layout_->unit();
     const SDL_FPoint c = layout_->ToPixels(centre);
     const float angle = static_cast<float>(yaw) * kPi / 180;
     const float alpha = ghost ? 0.55f : 1.0f;
-    list.TurnedRoundedRect(c.x, c.y, 0.92f * u, 1.9f * u, 0.24f * u, angle, WithAlpha(Shade(body, 0.7f), alpha));
+    list.TurnedRoundedRect(c.x, c.y, 0.92f * u, 1.9f * u, 0.24f * u, angle,
+                           WithAlpha(Shade(body, 0.7f), alpha));
     list.TurnedRoundedRect(c.x, c.y, 0.82f * u, 1.8f * u, 0.2f * u, angle, WithAlpha(body, alpha));
     list.Circle(c.x, c.y, 0.34f * u, WithAlpha(SDL_Color{255, 255, 255, 245}, alpha));
     Renderer::DrawArrow(list, type, c.x, c.y, 0.56f * u, angle, SDL_Color{30, 36, 48, 255});
@@ -230,7 +251,8 @@ void EditorPainter::DrawCars(DrawList& list) {
             Outline(list, c, 0.92f * u, 1.9f * u, angle, WithAlpha(kBad, i == crashInto ? 0.7f : 1.0f));
         if (selected) Outline(list, c, 0.92f * u, 1.9f * u, angle, kSelect);
         const bool lifted = screen_.draggedCar() == i;
-        DrawCar(list, Flat(v.position) + offset, v.yaw, static_cast<int>(v.directionType), CarColor(v.name), lifted);
+        DrawCar(list, Flat(v.position) + offset, v.yaw, static_cast<int>(v.directionType), CarColor(v.name),
+                lifted);
     }
     if (auto target = screen_.dragTarget()) {
         const auto& v = level.vehicles[screen_.selection().index];
@@ -259,7 +281,7 @@ void EditorPainter::DrawPanel(DrawList& list) {
     const float x = r.x + 12 * s, w = r.w - 24 * s;
     float y = r.y + 8 * s;
     std::string head = f.solvable ? "\u2714 Solvable" : "\u2716 Not solvable";
-    if (!f.stuckCar.empty()) head += ": " + f.stuckCar + " can never leave";
+    if (!f.stuckCar.empty()) head.append(": ").append(f.stuckCar).append(" can never leave");
     y += Text(list, head, 21 * s, true, x, y, w, 0, f.solvable ? kGood : kBad) + 2 * s;
     const std::string figures = "Minimum moves " + (f.solvable ? std::to_string(f.minimumMoves) : "-") +
                                 "   Allowance " + std::to_string(f.moveAllowance) + "   Wrong taps " +
@@ -269,13 +291,15 @@ void EditorPainter::DrawPanel(DrawList& list) {
     const float messageH = screen_.message().empty() ? 0 : 20 * s;
     size_t shown = 0;
     for (const auto& fault : f.faults) {
-        const std::string line = "\u26A0 " + (fault.object.empty() ? "" : fault.object + ": ") + fault.reason;
+        std::string line = "\u26A0 ";
+        if (!fault.object.empty()) line += fault.object + ": ";
+        line += fault.reason;
         if (y + 19 * s > bottom - messageH) break;
         y += Text(list, line, 14 * s, false, x, y, w, 0, SDL_Color{255, 190, 120, 255}) + 1 * s;
         ++shown;
     }
     if (shown < f.faults.size() && shown > 0)
-        Text(list, "+" + std::to_string(f.faults.size() - shown) + " more", 13 * s, true, x, y - 17 * s, w, 2,
+        Text(list, std::string("+") += std::to_string(f.faults.size() - shown) + " more", 13 * s, true, x, y - 17 * s, w, 2,
              kMuted);
     if (f.faults.empty() && f.solvable)
         y += Text(list, "Every check passes", 14 * s, false, x, y, w, 0, kMuted);
@@ -293,8 +317,10 @@ void EditorPainter::DrawButtons(DrawList& list) {
         if (b.action == A::Rename) continue;
         const int arrow = ArrowOf(b.action, screen_.carKind());
         bool on = false, enabled = true;
-        if (arrow >= 0) on = screen_.tool() == EditorScreen::Tool::Car && IsReverse(screen_.carKind()) ==
-                                 (b.action == A::Reverse) && (b.action == A::Reverse || static_cast<int>(screen_.carKind()) == arrow);
+        if (arrow >= 0)
+            on = screen_.tool() == EditorScreen::Tool::Car &&
+                 IsReverse(screen_.carKind()) == (b.action == A::Reverse) &&
+                 (b.action == A::Reverse || static_cast<int>(screen_.carKind()) == arrow);
         if (b.action == A::Signal) on = screen_.tool() == EditorScreen::Tool::Signal;
         if (b.action == A::Walker) on = screen_.tool() == EditorScreen::Tool::Walker;
         if (b.action == A::Undo) enabled = editor.CanUndo();

@@ -1,6 +1,7 @@
 #include "apps/desktop/EditorScreen.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "apps/desktop/EditorPainter.h"
@@ -111,6 +112,12 @@ bool EditorScreen::TakePlayRequest() {
     return r;
 }
 
+bool EditorScreen::TakeCloseRequest() {
+    const bool r = closeRequested_;
+    closeRequested_ = false;
+    return r;
+}
+
 std::optional<glm::dvec2> EditorScreen::dragTarget() const {
     if (!dragging_ || selection_.kind != Kind::Car) return std::nullopt;
     return editor_.MovedCenter(selection_.index, pointer_ - downAt_);
@@ -142,10 +149,14 @@ void EditorScreen::NudgeSignal(double open, double closed) {
 void EditorScreen::Do(EditorLayout::Action action) {
     using A = EditorLayout::Action;
     switch (action) {
-        case A::Forward: return SetKind(RouteType::Forward);
-        case A::Left: return SetKind(RouteType::Left);
-        case A::Right: return SetKind(RouteType::Right);
-        case A::Reverse: return SetKind(RouteType::ReverseRight);
+        case A::Forward:
+            return SetKind(RouteType::Forward);
+        case A::Left:
+            return SetKind(RouteType::Left);
+        case A::Right:
+            return SetKind(RouteType::Right);
+        case A::Reverse:
+            return SetKind(RouteType::ReverseRight);
         case A::Signal:
             tool_ = Tool::Signal;
             return Say("Click the top or bottom road to place a signal");
@@ -157,20 +168,29 @@ void EditorScreen::Do(EditorLayout::Action action) {
             placeYaw_ = std::fmod(editor_.Level().vehicles[selection_.index].yaw + 90.0, 360.0);
             return Report(editor_.TurnCar(selection_.index));
         case A::Delete:
-            if (selection_.kind == Kind::Car) Report(editor_.DeleteCar(selection_.index));
-            else if (selection_.kind == Kind::Signal) Report(editor_.DeleteSignal(selection_.index));
-            else if (selection_.kind == Kind::Walker) Report(editor_.DeleteWalker(selection_.index));
-            else return Say("Select something to delete it", true);
+            if (selection_.kind == Kind::Car)
+                Report(editor_.DeleteCar(selection_.index));
+            else if (selection_.kind == Kind::Signal)
+                Report(editor_.DeleteSignal(selection_.index));
+            else if (selection_.kind == Kind::Walker)
+                Report(editor_.DeleteWalker(selection_.index));
+            else
+                return Say("Select something to delete it", true);
             selection_ = {};
             return;
-        case A::Undo: return Report(editor_.Undo());
-        case A::Redo: return Report(editor_.Redo());
+        case A::Undo:
+            return Report(editor_.Undo());
+        case A::Redo:
+            return Report(editor_.Redo());
         case A::Play:
             if (editor_.Level().vehicles.empty()) return Say("Place a car before playing", true);
             playRequested_ = true;
             return;
-        case A::Save: Save(); return;
-        case A::Rename: return StartRename();
+        case A::Save:
+            Save();
+            return;
+        case A::Rename:
+            return StartRename();
     }
 }
 
@@ -205,15 +225,20 @@ void EditorScreen::FinishRename(bool keep) {
 bool EditorScreen::HandleRenameKey(const SDL_KeyboardEvent& key) {
     switch (key.keysym.sym) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: FinishRename(true); break;
-        case SDLK_ESCAPE: FinishRename(false); break;
+        case SDLK_KP_ENTER:
+            FinishRename(true);
+            break;
+        case SDLK_ESCAPE:
+            FinishRename(false);
+            break;
         case SDLK_BACKSPACE:
             // Drops a whole UTF-8 character.
             while (!nameDraft_.empty() && (static_cast<unsigned char>(nameDraft_.back()) & 0xC0) == 0x80)
                 nameDraft_.pop_back();
             if (!nameDraft_.empty()) nameDraft_.pop_back();
             break;
-        default: break;
+        default:
+            break;
     }
     return true;
 }
@@ -222,27 +247,65 @@ bool EditorScreen::HandleKey(const SDL_KeyboardEvent& key) {
     using A = EditorLayout::Action;
     const bool ctrl = (key.keysym.mod & KMOD_CTRL) != 0, shift = (key.keysym.mod & KMOD_SHIFT) != 0;
     switch (key.keysym.sym) {
-        case SDLK_z: Do(ctrl && shift ? A::Redo : ctrl ? A::Undo : A::Undo); return true;
-        case SDLK_y: Do(A::Redo); return true;
-        case SDLK_s: Do(ctrl ? A::Save : A::Signal); return true;
-        case SDLK_f: Do(A::Forward); return true;
-        case SDLK_l: Do(A::Left); return true;
-        case SDLK_r: Do(A::Right); return true;
-        case SDLK_b: Do(A::Reverse); return true;
-        case SDLK_w: Do(A::Walker); return true;
-        case SDLK_c: tool_ = Tool::Car; return true;
+        case SDLK_z:
+            Do(ctrl && shift ? A::Redo : ctrl ? A::Undo : A::Undo);
+            return true;
+        case SDLK_y:
+            Do(A::Redo);
+            return true;
+        case SDLK_s:
+            Do(ctrl ? A::Save : A::Signal);
+            return true;
+        case SDLK_f:
+            Do(A::Forward);
+            return true;
+        case SDLK_l:
+            Do(A::Left);
+            return true;
+        case SDLK_r:
+            Do(A::Right);
+            return true;
+        case SDLK_b:
+            Do(A::Reverse);
+            return true;
+        case SDLK_w:
+            Do(A::Walker);
+            return true;
+        case SDLK_c:
+            tool_ = Tool::Car;
+            return true;
         case SDLK_t:
-        case SDLK_SPACE: Do(A::Turn); return true;
+        case SDLK_SPACE:
+            Do(A::Turn);
+            return true;
         case SDLK_DELETE:
-        case SDLK_BACKSPACE: Do(A::Delete); return true;
-        case SDLK_p: Do(A::Play); return true;
-        case SDLK_n: Do(A::Rename); return true;
-        case SDLK_UP: NudgeSignal(kTimeStep, 0); return true;
-        case SDLK_DOWN: NudgeSignal(-kTimeStep, 0); return true;
-        case SDLK_RIGHT: NudgeSignal(0, kTimeStep); return true;
-        case SDLK_LEFT: NudgeSignal(0, -kTimeStep); return true;
-        case SDLK_ESCAPE: selection_ = {}; return true;
-        default: return false;
+        case SDLK_BACKSPACE:
+            Do(A::Delete);
+            return true;
+        case SDLK_p:
+            Do(A::Play);
+            return true;
+        case SDLK_n:
+            Do(A::Rename);
+            return true;
+        case SDLK_UP:
+            NudgeSignal(kTimeStep, 0);
+            return true;
+        case SDLK_DOWN:
+            NudgeSignal(-kTimeStep, 0);
+            return true;
+        case SDLK_RIGHT:
+            NudgeSignal(0, kTimeStep);
+            return true;
+        case SDLK_LEFT:
+            NudgeSignal(0, -kTimeStep);
+            return true;
+        case SDLK_ESCAPE:
+            if (selection_.kind == Kind::None) closeRequested_ = true;
+            selection_ = {};
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -280,7 +343,8 @@ void EditorScreen::Press(float x, float y, bool right, const EditorLayout& layou
     downAt_ = pointer_ = at;
     downX_ = x;
     downY_ = y;
-    if (tool_ == Tool::Walker && editor_.CarAt(at) < 0 && editor_.SignalAt(at) < 0 && editor_.WalkerAt(at) < 0) {
+    if (tool_ == Tool::Walker && editor_.CarAt(at) < 0 && editor_.SignalAt(at) < 0 &&
+        editor_.WalkerAt(at) < 0) {
         selection_ = {};
         return;
     }
@@ -297,7 +361,8 @@ void EditorScreen::Release(float x, float y, const EditorLayout& layout) {
         return;
     }
     dragging_ = false;
-    if (tool_ == Tool::Walker && selection_.kind == Kind::None) Report(editor_.PlaceWalker(downAt_, pointer_));
+    if (tool_ == Tool::Walker && selection_.kind == Kind::None)
+        Report(editor_.PlaceWalker(downAt_, pointer_));
 }
 
 bool EditorScreen::Handle(const SDL_Event& e, int width, int height) {
@@ -322,12 +387,14 @@ bool EditorScreen::Handle(const SDL_Event& e, int width, int height) {
             return true;
         case SDL_TEXTINPUT:
             if (!renaming_) return false;
-            if (nameDraft_.size() + std::strlen(e.text.text) <= LevelEditor::kMaxName) nameDraft_ += e.text.text;
+            if (nameDraft_.size() + std::strlen(e.text.text) <= LevelEditor::kMaxName)
+                nameDraft_ += e.text.text;
             return true;
         case SDL_KEYDOWN:
             if (renaming_) return HandleRenameKey(e.key);
             return HandleKey(e.key);
-        default: return false;
+        default:
+            return false;
     }
 }
 

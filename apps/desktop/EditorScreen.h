@@ -49,6 +49,8 @@ class EditorScreen : public WindowLayer {
     bool Save();
     // True once after the player asked for a play-test.
     bool TakePlayRequest();
+    // True once after Escape with nothing selected: leave the editor (when opened from the game).
+    bool TakeCloseRequest();
     void Say(const std::string& text, bool error = false);
 
     const LevelEditor& editor() const { return editor_; }
@@ -110,6 +112,7 @@ class EditorScreen : public WindowLayer {
     std::string message_;
     bool messageError_ = false;
     bool playRequested_ = false;
+    bool closeRequested_ = false;
 };
 
 }  // namespace lotbreak

@@ -15,11 +15,8 @@
 #include "apps/desktop/TestAdOverlay.h"
 #include "apps/desktop/UiNavigator.h"
 #include "apps/desktop/UiRenderer.h"
-<<<<<<< HEAD
 #include "apps/desktop/WindowLayer.h"
-=======
 #include "apps/desktop/WindowPlacement.h"
->>>>>>> main
 
 namespace lotbreak {
 
@@ -59,6 +56,8 @@ class Window {
     // script or the screenshot option drives.
     bool keysActive = true;
 
+    // Back (Escape, pad B) with nothing left to close on screen.
+    std::function<void()> onBack;
     // A screen of the window's own over (or instead of) the game; null for none.
     void SetLayer(WindowLayer* layer) {
         layer_ = layer;

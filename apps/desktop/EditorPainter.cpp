@@ -299,8 +299,8 @@ void EditorPainter::DrawPanel(DrawList& list) {
         ++shown;
     }
     if (shown < f.faults.size() && shown > 0)
-        Text(list, std::string("+") += std::to_string(f.faults.size() - shown) + " more", 13 * s, true, x, y - 17 * s, w, 2,
-             kMuted);
+        Text(list, std::string("+") += std::to_string(f.faults.size() - shown) + " more", 13 * s, true, x,
+             y - 17 * s, w, 2, kMuted);
     if (f.faults.empty() && f.solvable)
         y += Text(list, "Every check passes", 14 * s, false, x, y, w, 0, kMuted);
     if (!screen_.message().empty()) {

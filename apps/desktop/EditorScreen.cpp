@@ -29,6 +29,7 @@ EditorScreen::EditorScreen(SpriteAtlas& atlas, bool force) : atlas_(atlas), forc
 void EditorScreen::Open(const std::string& file) {
     file_ = file;
     fileUsable_ = true;
+    role_ = {};
     selection_ = {};
     if (file.empty()) {
         editor_ = LevelEditor();
@@ -37,6 +38,7 @@ void EditorScreen::Open(const std::string& file) {
     }
     std::vector<std::string> errors;
     if (auto level = LevelFile::Read(file, errors)) {
+        role_ = LevelFile::RoleOf(file, *level);
         editor_ = LevelEditor(std::move(*level));
         Say("Opened " + std::filesystem::path(file).filename().string());
         return;
@@ -53,7 +55,7 @@ void EditorScreen::Open(const std::string& file) {
 
 void EditorScreen::Update() {
     if (reviewed_ != editor_.Revision()) {
-        figures_ = review_.Review(editor_.Level());
+        figures_ = review_.Review(editor_.Level(), role_);
         reviewed_ = editor_.Revision();
     }
     UpdatePreview();

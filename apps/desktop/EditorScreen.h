@@ -94,7 +94,9 @@ class EditorScreen : public WindowLayer {
     ReviewFigures figures_;
     std::uint64_t reviewed_ = UINT64_MAX;
     std::string file_;
-    bool fileUsable_ = true;  // false after a load that failed: saving must not replace that file
+    bool fileUsable_ = true;
+    LevelRole role_;  // the opened file's place among the levels beside it  // false after a load that
+                      // failed: saving must not replace that file
     Tool tool_ = Tool::Car;
     RouteType carKind_ = RouteType::Forward;
     double placeYaw_ = 0;

@@ -126,6 +126,9 @@ int RunCheck(const fs::path& where, bool modelOnly) {
             LevelRole role;
             role.firstSignals = !signalsSeen && !level->trafficSignals.empty();
             role.firstWalkers = !walkersSeen && !level->pedestrians.empty();
+            // One file alone: its place comes from the levels before it in its folder.
+            if (files.size() == 1 && fs::is_regular_file(where))
+                role = LevelFile::RoleOf(file.string(), *level);
             signalsSeen = signalsSeen || role.firstSignals;
             walkersSeen = walkersSeen || role.firstWalkers;
             found = checker.Check(*level, role);
@@ -238,7 +241,7 @@ int RunReview(const fs::path& file) {
         for (const auto& e : errors) std::cerr << e << "\n";
         return 1;
     }
-    const auto figures = LevelReview().Review(*level);
+    const auto figures = LevelReview().Review(*level, LevelFile::RoleOf(file.string(), *level));
     for (const auto& line : LevelReview::Describe(figures)) std::cout << line << "\n";
     return figures.solvable && figures.faults.empty() ? 0 : 1;
 }

@@ -67,6 +67,37 @@ bool LevelFile::Write(const std::string& path, const LevelTemplate& level, bool 
     return true;
 }
 
+int LevelFile::LevelNumberOf(const std::string& path) {
+    const std::string stem = fs::path(path).stem().string();
+    if (stem.rfind("level_", 0) != 0 || stem.size() == 6 || stem.size() > 12) return 0;
+    int n = 0;
+    for (char c : stem.substr(6)) {
+        if (c < '0' || c > '9') return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+LevelRole LevelFile::RoleOf(const std::string& path, const LevelTemplate& level) {
+    LevelRole role;
+    const int n = LevelNumberOf(path);
+    if (n <= 0) return role;
+    bool signalsBefore = false, walkersBefore = false;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::path(path).parent_path(), ec)) {
+        const int m = LevelNumberOf(e.path().string());
+        if (m <= 0 || m >= n || e.path().extension() != ".json") continue;
+        std::vector<std::string> ignored;
+        if (auto earlier = Read(e.path().string(), ignored)) {
+            signalsBefore = signalsBefore || !earlier->trafficSignals.empty();
+            walkersBefore = walkersBefore || !earlier->pedestrians.empty();
+        }
+    }
+    role.firstSignals = !signalsBefore && !level.trafficSignals.empty();
+    role.firstWalkers = !walkersBefore && !level.pedestrians.empty();
+    return role;
+}
+
 std::string LevelFile::FileNameFor(const std::string& levelName) {
     std::string out;
     for (char c : levelName) {

@@ -6,7 +6,7 @@
 
 namespace lotbreak {
 
-ReviewFigures LevelReview::Review(const LevelTemplate& level) const {
+ReviewFigures LevelReview::Review(const LevelTemplate& level, LevelRole role) const {
     ReviewFigures f;
     f.cars = static_cast<int>(level.vehicles.size());
     f.moveAllowance = f.cars + checker_.Settings().additionalMoves;
@@ -16,7 +16,7 @@ ReviewFigures LevelReview::Review(const LevelTemplate& level) const {
     if (!s.stuck.empty()) f.stuckCar = level.vehicles[s.stuck.front()].name;
     if (f.solvable) f.minimumMoves = static_cast<int>(s.order.size());
     if (f.solvable) f.wrongTaps = difficulty_.Measure(level).wrongTaps;
-    f.faults = checker_.Check(level);
+    f.faults = checker_.Check(level, role);
     if (f.cars == 0) f.faults.insert(f.faults.begin(), {"", "the level has no cars"});
     return f;
 }

@@ -27,7 +27,8 @@ class LevelReview {
     LevelReview() = default;
     LevelReview(CheckSettings check, DifficultyModel::Settings difficulty)
         : checker_(check), difficulty_(difficulty) {}
-    ReviewFigures Review(const LevelTemplate& level) const;
+    // `role`: where the level stands in the sequence (the first with signals or walkers is held to more).
+    ReviewFigures Review(const LevelTemplate& level, LevelRole role = {}) const;
     // The figures as lines of text, one figure a line, then one line per fault.
     static std::vector<std::string> Describe(const ReviewFigures& figures);
 

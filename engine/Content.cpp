@@ -1,5 +1,6 @@
 #include "engine/Content.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -8,14 +9,25 @@
 namespace engine {
 namespace {
 std::string& RootDir() {
-#ifdef LOTBREAK_DEFAULT_CONTENT
-    static std::string root = LOTBREAK_DEFAULT_CONTENT;
-#else
-    static std::string root = "content";
-#endif
+    static std::string root = [] {
+        std::error_code ec;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string("content") : Content::FindRootNear(exe.parent_path().string());
+    }();
     return root;
 }
 }  // namespace
+
+std::string Content::FindRootNear(const std::string& programDir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::path dir(programDir); !dir.empty(); dir = dir.parent_path()) {
+        for (const fs::path& candidate : {dir / "share" / "lotbreak" / "content", dir / "content"})
+            if (fs::is_directory(candidate / "scenes", ec)) return candidate.lexically_normal().string();
+        if (dir == dir.parent_path()) break;
+    }
+    return "content";
+}
 
 const std::string& Content::Root() {
     return RootDir();

@@ -10,6 +10,11 @@ class Content {
     static const std::string& Root();
     static void SetRoot(const std::string& dir);
     static std::string PathOf(const std::string& relative);
+    // The content a program in `programDir` uses when none is named: share/lotbreak/content under an
+    // install prefix, else a content/ folder beside it or above it (an in-tree build); "content"
+    // (relative to the working folder) when neither exists. The default root is this for the
+    // running program's folder.
+    static std::string FindRootNear(const std::string& programDir);
     // Reads and parses a JSON file; on failure `error` names the file and what went wrong.
     static bool ReadJson(const std::string& path, nlohmann::json& out, std::string& error);
     // Parses JSON text from `source` (a path, or a name for the message). Never throws: malformed text,

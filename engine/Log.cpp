@@ -19,6 +19,9 @@ constexpr size_t kMaxLines = 100000;
 void Log::Debug(const std::string& text) {
     Write(LogLevel::Debug, text);
 }
+void Log::Info(const std::string& text) {
+    Write(LogLevel::Info, text);
+}
 void Log::Warning(const std::string& text) {
     Write(LogLevel::Warning, text);
 }
@@ -48,6 +51,8 @@ void Log::Clear() {
 }
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Info:
+            return "info";
         case LogLevel::Warning:
             return "warning";
         case LogLevel::Error:
@@ -55,6 +60,20 @@ const char* Log::LevelName(LogLevel level) {
         default:
             return "debug";
     }
+}
+
+bool Log::ParseLevel(const std::string& name, LogLevel& out) {
+    if (name == "debug")
+        out = LogLevel::Debug;
+    else if (name == "info")
+        out = LogLevel::Info;
+    else if (name == "warn" || name == "warning")
+        out = LogLevel::Warning;
+    else if (name == "error")
+        out = LogLevel::Error;
+    else
+        return false;
+    return true;
 }
 
 void Log::SetSink(std::function<void(const LogLine&)> sink) {

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-enum class LogLevel { Debug, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogLine {
     LogLevel level;
@@ -17,6 +17,7 @@ struct LogLine {
 class Log {
   public:
     static void Debug(const std::string& text);
+    static void Info(const std::string& text);
     static void Warning(const std::string& text);
     static void Error(const std::string& text);
     static void Write(LogLevel level, const std::string& text);
@@ -25,8 +26,10 @@ class Log {
     static bool Contains(const std::string& substring);
     static void Clear();
     static void SetSink(std::function<void(const LogLine&)> sink);
-    // "debug", "warning" or "error", as front ends print a line's level.
+    // "debug", "info", "warning" or "error", as front ends print a line's level.
     static const char* LevelName(LogLevel level);
+    // Reads a threshold as a command line gives it: debug, info, warn (or warning), error.
+    static bool ParseLevel(const std::string& name, LogLevel& out);
 };
 
 }  // namespace engine

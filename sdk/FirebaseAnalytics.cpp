@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/UserDirs.h"
 #include "sdk/FirebaseApp.h"
 #include "sdk/Scheduler.h"
 #include "sdk/StandIns.h"
@@ -111,12 +112,9 @@ std::string FirebaseAnalytics::OutputFile() {
 }
 
 std::string FirebaseAnalytics::DefaultOutputFile() {
-    std::filesystem::path base(".");
-    if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state)
-        base = state;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = std::filesystem::path(home) / ".local" / "state";
-    return (base / "lotbreak" / "analytics.jsonl").string();
+    // Without a state folder events stay in memory: never a file in whatever folder the game ran in.
+    const std::string state = engine::UserDirs::State();
+    return state.empty() ? std::string() : state + "/analytics.jsonl";
 }
 
 }  // namespace sdk

@@ -44,7 +44,8 @@ class FirebaseAnalytics {
     // "" stops writing. A file that cannot be written is reported once and play goes on.
     static void SetOutputFile(const std::string& path);
     static std::string OutputFile();
-    // $XDG_STATE_HOME/lotbreak/analytics.jsonl (or ~/.local/state/lotbreak/analytics.jsonl).
+    // $XDG_STATE_HOME/lotbreak/analytics.jsonl (or ~/.local/state/lotbreak/analytics.jsonl); "" when
+    // neither is known.
     static std::string DefaultOutputFile();
 
     static bool IsValidName(const std::string& name);

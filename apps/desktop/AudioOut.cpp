@@ -78,3 +78,15 @@ void AudioOut::OnVolume(engine::AudioSource& source) {
 }
 
 }  // namespace lotbreak
+
+namespace lotbreak {
+
+void AudioOut::Pause(bool pause) {
+    if (!open_) return;
+    if (pause)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
+}  // namespace lotbreak

@@ -23,6 +23,8 @@ class AudioOut : public engine::AudioBackend {
     // Opens the device and synthesises the clips; false (and silence) when there is no device.
     bool Open();
     bool isOpen() const { return open_; }
+    // Holds every channel where it is (the window out of sight) and lets it go on.
+    void Pause(bool pause);
 
     void OnPlay(engine::AudioSource& source, const std::string& clip, bool oneShot) override;
     void OnStop(engine::AudioSource& source) override;

@@ -8,7 +8,9 @@
 #include <iostream>
 #include <thread>
 
+#include "apps/desktop/FocusPause.h"
 #include "apps/desktop/Window.h"
+#include "apps/sim/SaveGuard.h"
 #include "apps/sim/ScriptRunner.h"
 #include "engine/Audio.h"
 #include "engine/Content.h"
@@ -19,6 +21,7 @@
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
 #include "engine/Time.h"
+#include "engine/UserDirs.h"
 #include "game/services/Kestrova.h"
 #include "sdk/FirebaseAnalytics.h"
 #include "sdk/Steering.h"
@@ -48,8 +51,11 @@ std::string DesktopApp::StartScene() {
 }
 
 bool DesktopApp::Setup(std::string& error) {
-    engine::Log::SetSink([](const engine::LogLine& line) {
-        std::cerr << "[" << engine::Log::LevelName(line.level) << "] " << line.text << "\n";
+    const engine::LogLevel threshold = options_.logLevel;
+    // Every line stays in memory (the runner's `log` reads it); only those at the threshold print.
+    engine::Log::SetSink([threshold](const engine::LogLine& line) {
+        if (line.level >= threshold)
+            std::cerr << "[" << engine::Log::LevelName(line.level) << "] " << line.text << "\n";
     });
     if (!options_.content.empty()) {
         std::error_code ec;
@@ -59,68 +65,104 @@ bool DesktopApp::Setup(std::string& error) {
         }
         engine::Content::SetRoot(std::filesystem::absolute(options_.content).lexically_normal().string());
     }
-    // Scripts and screenshots start from a fresh store unless told otherwise: a script's `reset`
-    // must never wipe the player's progress.
-    std::string save = options_.save;
-    if (save.empty())
-        save = options_.script.empty() && options_.screenshot.empty() ? engine::SettingsStore::DefaultPath()
-                                                                      : ":memory:";
-    engine::SettingsStore::Open(save);
+    if (!std::filesystem::is_directory(engine::Content::Root())) {
+        error =
+            "no content folder found beside the program (looked for share/lotbreak/content and "
+            "content/ above it); name one with --content DIR";
+        return false;
+    }
+    engine::Log::Info("Content from " + engine::Content::Root());
+    if (!OpenStore(error)) return false;
     engine::Platform::Set(&platform_);
-    platform_.networkReachable = !options_.offline;
     // A scripted or screenshot run is steered and must not end because the machine is busy.
-    platform_.kernelMemoryFigure = options_.script.empty() && options_.screenshot.empty();
+    platform_.kernelMemoryFigure = !Steered();
     if (options_.script.empty()) {
         uint64_t seed =
             options_.seed ? *options_.seed : static_cast<uint64_t>(Clock::now().time_since_epoch().count());
         engine::Random::Seed(seed);
-        engine::Log::Debug("Random seed " + std::to_string(seed));
+        engine::Log::Info("Random seed " + std::to_string(seed));
     }
-    sdk::Steering& steering = sdk::Steering::Current();
     if (!options_.remote.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(options_.remote, ec)) {
             error = "the remote configuration file " + options_.remote + " does not exist";
             return false;
         }
-        steering.remoteFile = std::filesystem::absolute(options_.remote).string();
+        remoteFile_ = std::filesystem::absolute(options_.remote).string();
     }
+    ApplySteering();
+    // A player's session keeps its analytics events as JSON lines; scripted runs stay in memory.
+    if (!Steered()) {
+        const std::string analytics = sdk::FirebaseAnalytics::DefaultOutputFile();
+        if (analytics.empty())
+            std::cerr << "lotbreak: warning: neither XDG_STATE_HOME nor HOME is set; analytics events are "
+                         "kept in memory only\n";
+        sdk::FirebaseAnalytics::SetOutputFile(analytics);
+    }
+    if (audio_.Open()) engine::Audio::SetBackend(&audio_);
+    return true;
+}
+
+bool DesktopApp::OpenStore(std::string& error) {
+    // Scripts and screenshots start from a fresh store unless told otherwise.
+    std::string save = options_.save;
+    if (save.empty() && !Steered()) {
+        save = engine::SettingsStore::DefaultPath();
+        if (save == ":memory:")
+            std::cerr << "lotbreak: warning: neither XDG_DATA_HOME nor HOME is set; progress is kept in "
+                         "memory only and lost at exit (--save FILE keeps it)\n";
+    }
+    if (save.empty()) save = ":memory:";
+    if (save != ":memory:") {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(save).parent_path(), ec);
+        if (std::filesystem::is_directory(save, ec)) {
+            error = "--save " + save + " is a folder, not a file";
+            return false;
+        }
+    }
+    storeProtection_ = SaveGuard::Open(save);
+    return true;
+}
+
+void DesktopApp::ApplySteering() {
+    sdk::Steering& steering = sdk::Steering::Current();
+    if (!remoteFile_.empty()) steering.remoteFile = remoteFile_;
+    platform_.networkReachable = !options_.offline;
     if (options_.offline) steering.online = false;
     if (options_.adsFill) steering.fill = *options_.adsFill;
     // The player closes ads in the window; scripts and screenshots, with nobody to close them, keep
     // the stand-ins' timed close.
-    if (options_.script.empty() && options_.screenshot.empty()) steering.autoCloseAds = false;
-    // A player's session keeps its analytics events as JSON lines; scripted runs stay in memory.
-    if (options_.script.empty() && options_.screenshot.empty())
-        sdk::FirebaseAnalytics::SetOutputFile(sdk::FirebaseAnalytics::DefaultOutputFile());
-    if (audio_.Open()) engine::Audio::SetBackend(&audio_);
-    return true;
+    if (!Steered()) steering.autoCloseAds = false;
+}
+
+bool DesktopApp::Steered() const {
+    return !options_.script.empty() || !options_.screenshot.empty();
 }
 
 void DesktopApp::NoteFirstFrame() {
     if (firstFrameNoted_) return;
     firstFrameNoted_ = true;
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - launchedAt_).count();
-    engine::Log::Debug("First frame on screen " + std::to_string(ms) + " ms after launch");
+    engine::Log::Info("First frame on screen " + std::to_string(ms) + " ms after launch");
 }
 
 int DesktopApp::Run() {
-    if (options_.help) {
-        std::cout << Options::Usage();
-        return 0;
-    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "lotbreak: error: " << SDL_GetError() << "\n";
         return 2;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) std::cerr << "[warning] No sound: " << SDL_GetError() << "\n";
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        engine::Log::Warning(std::string("No sound: ") + SDL_GetError());
+    if (!Steered() && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        engine::Log::Info(std::string("No gamepads: ") + SDL_GetError());
     TTF_Init();
     IMG_Init(IMG_INIT_PNG);
     int code = 2;
     {
         std::string error;
         Window window(options_.dev);
-        if (!Setup(error) || !window.Open(options_.width, options_.height, error)) {
+        if (!Setup(error) || !window.Open(Placement(), options_.fullscreen, error)) {
             std::cerr << "lotbreak: error: " << error << "\n";
         } else if (!options_.script.empty()) {
             code = Script(window);
@@ -139,9 +181,27 @@ int DesktopApp::Run() {
     return code;
 }
 
+std::string DesktopApp::PlacementFile() {
+    const std::string state = engine::UserDirs::State();
+    return state.empty() ? std::string() : state + "/window.json";
+}
+
+WindowPlacement::Rect DesktopApp::Placement() const {
+    // Scripts and screenshots draw at a fixed size, so their pictures do not depend on the screen.
+    if (options_.width || Steered())
+        return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width.value_or(540),
+                options_.height.value_or(960)};
+    const std::string file = PlacementFile();
+    auto remembered = file.empty() ? std::nullopt : WindowPlacement::Load(file);
+    return WindowPlacement::Choose(remembered, Window::UsableDisplays());
+}
+
 int DesktopApp::Interactive(Window& window) {
     engine::SceneManager::LoadScene(StartScene());
-    window.onForeground = [](bool foreground) { Kestrova::NotifyFocus(foreground); };
+    FocusPause pause([](bool foreground) { Kestrova::NotifyFocus(foreground); },
+                     [this](bool paused) { audio_.Pause(paused); });
+    window.onForeground = [&pause](bool foreground) { pause.SetForeground(foreground); };
+    window.screenshotFolder = engine::UserDirs::Pictures();
     using Seconds = std::chrono::duration<double>;
     const Seconds step(engine::Time::kFixedStep);
     auto last = Clock::now();
@@ -164,10 +224,14 @@ int DesktopApp::Interactive(Window& window) {
         auto wait = step - owed - (Clock::now() - last);
         if (wait > Seconds(0.001)) std::this_thread::sleep_for(wait);
     }
+    if (auto rect = window.WindowedRect(); rect && !options_.width)
+        if (const std::string file = PlacementFile(); !file.empty() && !WindowPlacement::Save(file, *rect))
+            engine::Log::Warning("Cannot remember the window's place in " + file);
     return 0;
 }
 
 int DesktopApp::Screenshot(Window& window) {
+    window.keysActive = false;
     engine::SceneManager::LoadScene(StartScene());
     // One fixed frame per rendered frame, so the picture does not depend on the machine's speed.
     for (int i = 0; i < options_.frames; ++i) {
@@ -185,8 +249,11 @@ int DesktopApp::Screenshot(Window& window) {
 }
 
 int DesktopApp::Script(Window& window) {
+    window.keysActive = false;
     ScriptRunner runner(std::cout, std::cerr);
     if (options_.seed) runner.SetSeed(*options_.seed);
+    runner.ProtectStore(storeProtection_);
+    runner.onReset = [this] { ApplySteering(); };
     auto lastDraw = Clock::now() - std::chrono::seconds(1);
     bool shotFailed = false;
     runner.onFrame = [&] {

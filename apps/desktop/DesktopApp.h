@@ -4,6 +4,7 @@
 
 #include "apps/desktop/AudioOut.h"
 #include "apps/desktop/Options.h"
+#include "apps/desktop/WindowPlacement.h"
 #include "engine/Platform.h"
 
 namespace lotbreak {
@@ -24,6 +25,15 @@ class DesktopApp {
 
   private:
     bool Setup(std::string& error);
+    bool OpenStore(std::string& error);
+    // What the command line set for the stand-ins; again after a script's `reset`.
+    void ApplySteering();
+    // A script or screenshot run, not a player's session.
+    bool Steered() const;
+    // Where the window opens: --size, else the remembered place, else the fitting size.
+    WindowPlacement::Rect Placement() const;
+    // $XDG_STATE_HOME/lotbreak/window.json; "" when there is no state folder.
+    static std::string PlacementFile();
     int Interactive(Window& window);
     int Screenshot(Window& window);
     int Script(Window& window);
@@ -32,6 +42,8 @@ class DesktopApp {
     Options options_;
     Clock::time_point launchedAt_;
     bool firstFrameNoted_ = false;
+    std::string remoteFile_;
+    std::string storeProtection_;
     engine::DesktopPlatform platform_;
     AudioOut audio_;
 };

@@ -1,108 +1,115 @@
 #include "apps/desktop/Options.h"
 
-#include <charconv>
+#include <CLI/CLI.hpp>
+
+#include "lotbreak/Version.h"
 
 namespace lotbreak {
 namespace {
-bool ToInt(const std::string& s, long long min, long long max, long long& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && out >= min && out <= max;
+std::string Version() {
+    return std::string("lotbreak ") + kVersion;
+}
+
+bool ReadSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        size_t a = 0, b = 0;
+        w = std::stoi(text.substr(0, x), &a);
+        h = std::stoi(text.substr(x + 1), &b);
+        return a == x && b == text.size() - x - 1 && w >= 120 && w <= 8192 && h >= 120 && h <= 8192;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The command line's description; `o` receives what it reads.
+struct Words {
+    std::string size, ads, logLevel;
+    bool verbose = false;
+    uint64_t seed = 0;
+    CLI::Option* seedOption = nullptr;
+};
+
+void Describe(CLI::App& app, Options& o, Words& w) {
+    app.set_version_flag("--version", Version());
+    app.add_option("--save", o.save, "settings store (default: $XDG_DATA_HOME/lotbreak/prefs.sqlite)")
+        ->type_name("FILE");
+    app.add_option("--content", o.content, "content folder (default: the one installed with the game)")
+        ->type_name("DIR");
+    w.seedOption = app.add_option("--seed", w.seed, "random seed (logged when chosen at start)")
+                       ->check(CLI::NonNegativeNumber)
+                       ->type_name("N");
+    app.add_option("--remote", o.remote, "remote configuration the stand-in serves")->type_name("FILE");
+    app.add_flag("--offline", o.offline, "no network: loads and fetches fail");
+    app.add_option("--ads", w.ads, "whether ad requests are filled")
+        ->check(CLI::IsMember({"fill", "nofill"}))
+        ->type_name("fill|nofill");
+    app.add_flag("--dev", o.dev, "development keys (T completes, R rewinds, N daily reward)");
+    app.add_flag("--fullscreen", o.fullscreen, "start full screen (F11 or Alt+Enter toggles)");
+    app.add_option("--size", w.size, "window size WIDTHxHEIGHT (default: fits the screen)")->type_name("WxH");
+    app.add_option("--log-level", w.logLevel, "lines printed: debug, info, warn (default) or error")
+        ->check(CLI::IsMember({"debug", "info", "warn", "warning", "error"}))
+        ->type_name("LEVEL");
+    app.add_flag("-v,--verbose", w.verbose, "print the whole developer log (--log-level debug)");
+    auto* script =
+        app.add_option("--script", o.script, "drive the window with a scenario script; exits with its code")
+            ->type_name("FILE");
+    auto* shot =
+        app.add_option("--screenshot", o.screenshot, "with --frames N: render N frames, write a PNG, exit")
+            ->type_name("FILE");
+    auto* frames = app.add_option("--frames", o.frames, "frames rendered before the screenshot")
+                       ->check(CLI::Range(1, 1000000))
+                       ->type_name("N");
+    shot->needs(frames);
+    frames->needs(shot);
+    script->excludes(shot);
+    app.footer(
+        "Keys: Escape closes or goes back, Enter/Space presses the highlighted or main button, arrows\n"
+        "and Tab move the highlight, F11 or Alt+Enter full screen, F12 a screenshot to the pictures\n"
+        "folder, Ctrl+Q quits. A gamepad moves the highlight (A presses, B goes back).\n"
+        "Exit codes: 0 done, 2 a usage error; with --script, the script's code.");
 }
 }  // namespace
 
-const char* Options::Usage() {
-    return "usage: lotbreak [options]\n"
-           "  --save FILE          settings store (default: $XDG_DATA_HOME/lotbreak/prefs.sqlite)\n"
-           "  --content DIR        content folder\n"
-           "  --seed N             random seed (logged when chosen at start)\n"
-           "  --remote FILE        remote configuration the stand-in serves\n"
-           "  --offline            no network: loads and fetches fail\n"
-           "  --ads fill|nofill    whether ad requests are filled\n"
-           "  --dev                development keys (T completes, R rewinds, N daily reward)\n"
-           "  --script FILE        drive the window with a scenario script; exits with its code\n"
-           "  --screenshot FILE    with --frames N: render N frames, write a PNG, exit\n"
-           "  --frames N\n"
-           "  --size WxH           window size (default 540x960)\n";
+std::string Options::Usage() {
+    CLI::App app{"Lotbreak, a car-parking escape puzzle.", "lotbreak"};
+    Options o;
+    Words w;
+    Describe(app, o, w);
+    return app.help();
 }
 
 bool Options::Parse(const std::vector<std::string>& args, Options& o, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size() || args[i + 1].empty()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--save") {
-            if (!value(o.save)) return false;
-        } else if (a == "--content") {
-            if (!value(o.content)) return false;
-        } else if (a == "--remote") {
-            if (!value(o.remote)) return false;
-        } else if (a == "--script") {
-            if (!value(o.script)) return false;
-        } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return false;
-        } else if (a == "--offline") {
-            o.offline = true;
-        } else if (a == "--dev") {
-            o.dev = true;
-        } else if (a == "--seed") {
-            long long n = 0;
-            if (!value(v)) return false;
-            if (!ToInt(v, 0, INT64_MAX, n)) {
-                error = "--seed wants a non-negative whole number, not " + v;
-                return false;
-            }
-            o.seed = static_cast<uint64_t>(n);
-        } else if (a == "--frames") {
-            long long n = 0;
-            if (!value(v)) return false;
-            if (!ToInt(v, 1, 1000000, n)) {
-                error = "--frames wants a number from 1 to 1000000, not " + v;
-                return false;
-            }
-            o.frames = static_cast<int>(n);
-        } else if (a == "--ads") {
-            if (!value(v)) return false;
-            if (v != "fill" && v != "nofill") {
-                error = "--ads wants fill or nofill, not " + v;
-                return false;
-            }
-            o.adsFill = v == "fill";
-        } else if (a == "--size") {
-            if (!value(v)) return false;
-            auto x = v.find('x');
-            long long w = 0, h = 0;
-            if (x == std::string::npos || !ToInt(v.substr(0, x), 120, 8192, w) ||
-                !ToInt(v.substr(x + 1), 120, 8192, h)) {
-                error = "--size wants WIDTHxHEIGHT (120 to 8192 each), not " + v;
-                return false;
-            }
-            o.width = static_cast<int>(w);
-            o.height = static_cast<int>(h);
-        } else {
-            error = "unknown option " + a;
+    CLI::App app{"Lotbreak, a car-parking escape puzzle.", "lotbreak"};
+    Words w;
+    Describe(app, o, w);
+    // CLI11 takes the words last to first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        o.printAndExit = app.help();
+        return true;
+    } catch (const CLI::CallForVersion&) {
+        o.printAndExit = Version() + "\n";
+        return true;
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return false;
+    }
+    if (w.seedOption->count() > 0) o.seed = w.seed;
+    if (!w.ads.empty()) o.adsFill = w.ads == "fill";
+    if (!w.logLevel.empty()) engine::Log::ParseLevel(w.logLevel, o.logLevel);
+    if (w.verbose) o.logLevel = engine::LogLevel::Debug;
+    if (!w.size.empty()) {
+        int width = 0, height = 0;
+        if (!ReadSize(w.size, width, height)) {
+            error = "--size wants WIDTHxHEIGHT (120 to 8192 each), not " + w.size;
             return false;
         }
-    }
-    if (!o.screenshot.empty() && o.frames == 0) {
-        error = "--screenshot needs --frames N";
-        return false;
-    }
-    if (o.frames > 0 && o.screenshot.empty()) {
-        error = "--frames needs --screenshot FILE";
-        return false;
-    }
-    if (!o.script.empty() && !o.screenshot.empty()) {
-        error = "--script and --screenshot do not go together (use `shot FILE` in the script)";
-        return false;
+        o.width = width;
+        o.height = height;
     }
     return true;
 }

@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Log.h"
+
 namespace lotbreak {
 
 // The window's command line.
 struct Options {
     std::string save;     // settings store file (empty: the default path)
-    std::string content;  // content folder (empty: the built-in one)
+    std::string content;  // content folder (empty: the one beside the program)
     std::optional<uint64_t> seed;
     std::string remote;  // remote-config file served by the stand-in
     bool offline = false;
@@ -18,12 +20,16 @@ struct Options {
     std::string script;
     std::string screenshot;
     int frames = 0;
-    int width = 540, height = 960;
-    bool help = false;
+    std::optional<int> width, height;  // --size; otherwise the remembered or fitting size
+    bool fullscreen = false;
+    engine::LogLevel logLevel = engine::LogLevel::Warning;
 
-    // False with `error` set on a bad command line.
+    // What a parse left to print instead of running: the help or the version (exit 0).
+    std::string printAndExit;
+
+    // False with `error` set on a bad command line (a usage error: exit 2).
     static bool Parse(const std::vector<std::string>& args, Options& out, std::string& error);
-    static const char* Usage();
+    static std::string Usage();
 };
 
 }  // namespace lotbreak

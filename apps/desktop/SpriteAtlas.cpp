@@ -8,12 +8,6 @@
 
 namespace lotbreak {
 namespace {
-const char* kRegularFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                               "/usr/share/fonts/TTF/DejaVuSans.ttf"};
-const char* kBoldFonts[] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-                            "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf"};
-const char* kEmojiFonts[] = {"/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
-                             "/usr/share/fonts/noto/NotoColorEmoji.ttf"};
 constexpr int kEmojiBitmapSize = 109;  // the colour font's only bitmap size
 constexpr uint64_t kTextKeepFrames = 180;
 
@@ -106,15 +100,21 @@ void SpriteAtlas::Release() {
     emojiTried_ = false;
 }
 
+const FontFinder::Paths& SpriteAtlas::FontPaths() {
+    if (!fontPaths_) fontPaths_ = FontFinder::Find();
+    return *fontPaths_;
+}
+
 TTF_Font* SpriteAtlas::Font(int px, bool bold) {
     px = std::clamp(px, 4, 400);
     int key = px * 2 + (bold ? 1 : 0);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* font = nullptr;
-    for (const char* path : bold ? kBoldFonts : kRegularFonts)
-        if ((font = TTF_OpenFont(path, px))) break;
-    if (!font && fonts_.empty()) engine::Log::Error(std::string("DejaVu Sans not found: ") + TTF_GetError());
+    const std::string& path = FontPaths().*(bold ? &FontFinder::Paths::bold : &FontFinder::Paths::regular);
+    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), px);
+    if (!font && fonts_.empty())
+        engine::Log::Error("No text font: fontconfig found " + (path.empty() ? "no sans-serif font" : path) +
+                           " (install fonts-dejavu-core)");
     fonts_[key] = font;
     return font;
 }
@@ -122,8 +122,8 @@ TTF_Font* SpriteAtlas::Font(int px, bool bold) {
 TTF_Font* SpriteAtlas::EmojiFont() {
     if (!emojiTried_) {
         emojiTried_ = true;
-        for (const char* path : kEmojiFonts)
-            if ((emojiFont_ = TTF_OpenFont(path, kEmojiBitmapSize))) break;
+        const std::string& path = FontPaths().emoji;
+        if (!path.empty()) emojiFont_ = TTF_OpenFont(path.c_str(), kEmojiBitmapSize);
         if (!emojiFont_) engine::Log::Warning("Noto Color Emoji not found; icons are drawn as shapes");
     }
     return emojiFont_;

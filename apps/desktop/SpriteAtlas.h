@@ -4,15 +4,17 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "apps/desktop/DrawList.h"
+#include "apps/desktop/FontFinder.h"
 
 namespace lotbreak {
 
 // Pictures without art files: sprites drawn procedurally from their name, icons from Noto Color Emoji
-// glyphs, and text in DejaVu Sans.
+// glyphs, and text in DejaVu Sans, both found through fontconfig.
 //
 // A sprite name is read by its words (camelCase, '_' or '-' separated, case ignored):
 //  - an icon word draws that emoji: coin, star, trophy/league, gift/chest, lock, hint/bulb,
@@ -76,6 +78,8 @@ class SpriteAtlas {
     static Style StyleOf(const std::string& name);
 
   private:
+    // Looked up once, on the first text or icon.
+    const FontFinder::Paths& FontPaths();
     TTF_Font* Font(int px, bool bold);
     TTF_Font* EmojiFont();
     void AddRuns(TextBlock& block, const std::string& text, int px, bool bold, int wrapWidth, int lineAlign);
@@ -96,6 +100,7 @@ class SpriteAtlas {
     };
     SDL_Renderer* renderer_ = nullptr;
     std::map<int, TTF_Font*> fonts_;
+    std::optional<FontFinder::Paths> fontPaths_;
     TTF_Font* emojiFont_ = nullptr;
     bool emojiTried_ = false;
     std::map<std::string, TextEntry> texts_;

@@ -3,6 +3,13 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <iostream>
+
+#include "apps/desktop/AppIcon.h"
+#include "engine/Log.h"
 #include "engine/Screen.h"
 
 namespace lotbreak {
@@ -22,18 +29,23 @@ Window::~Window() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool Window::Open(int width, int height, std::string& error) {
+bool Window::Open(const WindowPlacement::Rect& rect, bool fullscreen, std::string& error) {
     // Software rasterising by default: the draw list is made for it, it starts at once and needs no
     // graphics driver's memory. SDL_RENDER_DRIVER still picks another.
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    window_ = SDL_CreateWindow("Lotbreak", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Lotbreak", rect.x, rect.y, rect.w, rect.h, flags);
     if (!window_) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, 180, 320);
+    SDL_SetWindowMinimumSize(window_, WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
+    if (SDL_Surface* icon = AppIcon::Draw(128)) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -44,6 +56,36 @@ bool Window::Open(int width, int height, std::string& error) {
     atlas_.SetRenderer(renderer_);
     SyncScreenSize();
     return true;
+}
+
+std::vector<WindowPlacement::Rect> Window::UsableDisplays() {
+    std::vector<WindowPlacement::Rect> out;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+
+bool Window::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+std::optional<WindowPlacement::Rect> Window::WindowedRect() const {
+    if (!window_ || fullscreen() ||
+        (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+        return std::nullopt;
+    WindowPlacement::Rect r;
+    SDL_GetWindowPosition(window_, &r.x, &r.y);
+    SDL_GetWindowSize(window_, &r.w, &r.h);
+    return r;
+}
+
+void Window::ToggleFullscreen() {
+    if (!window_) return;
+    if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        engine::Log::Warning(std::string("Full screen is not available: ") + SDL_GetError());
+    dirty_ = true;
 }
 
 void Window::SyncScreenSize() {
@@ -57,6 +99,117 @@ void Window::SyncScreenSize() {
     engine::Screen::height = height_;
 }
 
+void Window::HandleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimized_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            minimized_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
+        default:
+            break;
+    }
+    SetForeground();
+    if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_EXPOSED ||
+        e.event == SDL_WINDOWEVENT_RESTORED)
+        dirty_ = true;
+}
+
+void Window::SetForeground() {
+    // Minimising also takes the focus away; the game hears one change either way.
+    bool foreground = focused_ && !minimized_;
+    if (foreground == foreground_) return;
+    foreground_ = foreground;
+    if (onForeground) onForeground(foreground);
+}
+
+void Window::ToPixels(SDL_Event& e) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0 || (w == width_ && h == height_)) return;
+    const float sx = static_cast<float>(width_) / static_cast<float>(w);
+    const float sy = static_cast<float>(height_) / static_cast<float>(h);
+    auto scale = [](Sint32& v, float f) { v = static_cast<Sint32>(static_cast<float>(v) * f); };
+    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+        scale(e.button.x, sx);
+        scale(e.button.y, sy);
+    } else if (e.type == SDL_MOUSEMOTION) {
+        scale(e.motion.x, sx);
+        scale(e.motion.y, sy);
+    } else if (e.type == SDL_MOUSEWHEEL) {
+        scale(e.wheel.mouseX, sx);
+        scale(e.wheel.mouseY, sy);
+    }
+}
+
+bool Window::Act(KeyAction action) {
+    switch (action) {
+        case KeyAction::Quit:
+            return false;
+        case KeyAction::Fullscreen:
+            ToggleFullscreen();
+            break;
+        case KeyAction::Screenshot:
+            SaveScreenshotToFolder();
+            break;
+        case KeyAction::Back:
+            navigator_.Back();
+            break;
+        case KeyAction::Confirm:
+            navigator_.Confirm();
+            break;
+        case KeyAction::Up:
+            navigator_.Move(0, 1);
+            break;
+        case KeyAction::Down:
+            navigator_.Move(0, -1);
+            break;
+        case KeyAction::Left:
+            navigator_.Move(-1, 0);
+            break;
+        case KeyAction::Right:
+            navigator_.Move(1, 0);
+            break;
+        case KeyAction::Next:
+            navigator_.Next(1);
+            break;
+        case KeyAction::Previous:
+            navigator_.Next(-1);
+            break;
+        case KeyAction::None:
+            break;
+    }
+    dirty_ = true;
+    return true;
+}
+
+void Window::SaveScreenshotToFolder() {
+    if (screenshotFolder.empty()) {
+        std::cerr << "lotbreak: no pictures folder (neither XDG_PICTURES_DIR nor HOME is set)\n";
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(screenshotFolder, ec);
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", std::localtime(&now));
+    std::string path = screenshotFolder + "/lotbreak_" + stamp + ".png";
+    for (int n = 2; std::filesystem::exists(path, ec); ++n)
+        path = screenshotFolder + "/lotbreak_" + stamp + "_" + std::to_string(n) + ".png";
+    std::string error;
+    if (Screenshot(path, error))
+        std::cout << "lotbreak: screenshot saved to " << path << std::endl;
+    else
+        std::cerr << "lotbreak: " << error << "\n";
+}
+
 bool Window::PumpEvents(bool acceptInput) {
     SDL_Event e;
     bool open = true;
@@ -64,19 +217,22 @@ bool Window::PumpEvents(bool acceptInput) {
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_WINDOWEVENT) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimized_) {
-                minimized_ = true;
-                if (onForeground) onForeground(false);
-            }
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED && minimized_) {  // not after un-maximising
-                minimized_ = false;
-                if (onForeground) onForeground(true);
-            }
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_RESTORED)
-                dirty_ = true;
+            HandleWindowEvent(e.window);
         }
-        if (acceptInput && input_.Handle(e, height_)) dirty_ = true;
+        if (e.type == SDL_CONTROLLERDEVICEADDED) SDL_GameControllerOpen(e.cdevice.which);
+        if (e.type == SDL_CONTROLLERDEVICEREMOVED)
+            if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which))
+                SDL_GameControllerClose(pad);
+        if (!acceptInput) continue;
+        if (keysActive)
+            if (KeyAction action = KeyMap::ActionOf(e); action != KeyAction::None) {
+                if (!Act(action)) open = false;
+                continue;
+            }
+        // A pointer takes over from the keyboard's highlight.
+        if (e.type == SDL_MOUSEBUTTONDOWN) navigator_.ClearFocus();
+        ToPixels(e);
+        if (input_.Handle(e, height_)) dirty_ = true;
     }
     SyncScreenSize();
     return open;
@@ -88,7 +244,22 @@ void Window::Build() {
     board_.Draw(list_, width_, height_);
     ui_.SetPressed(input_.pressedButton());
     ui_.Draw(list_, width_, height_);
+    DrawFocus();
     ads_.Draw(list_, width_, height_);
+}
+
+void Window::DrawFocus() {
+    engine::Button* b = navigator_.focused();
+    if (!b) return;
+    UiNavigator::Box box = UiNavigator::ScreenBox(b);
+    const float pad = 6, thick = 4;
+    const float x = box.x - pad, y = static_cast<float>(height_) - (box.y + box.h) - pad;
+    const float w = box.w + 2 * pad, h = box.h + 2 * pad;
+    const SDL_Color ring = Rgba(255, 214, 64);
+    list_.Rect(x, y, w, thick, ring);
+    list_.Rect(x, y + h - thick, w, thick, ring);
+    list_.Rect(x, y, thick, h, ring);
+    list_.Rect(x + w - thick, y, thick, h, ring);
 }
 
 void Window::Rasterise() {

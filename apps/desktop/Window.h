@@ -3,14 +3,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "apps/desktop/DrawList.h"
 #include "apps/desktop/InputMapper.h"
+#include "apps/desktop/KeyMap.h"
 #include "apps/desktop/Renderer.h"
 #include "apps/desktop/SpriteAtlas.h"
 #include "apps/desktop/TestAdOverlay.h"
+#include "apps/desktop/UiNavigator.h"
 #include "apps/desktop/UiRenderer.h"
+#include "apps/desktop/WindowPlacement.h"
 
 namespace lotbreak {
 
@@ -23,7 +28,15 @@ class Window {
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    bool Open(int width, int height, std::string& error);
+    // Opens at `rect` (x, y may be SDL_WINDOWPOS_CENTERED), full screen when asked; high-DPI
+    // screens draw at their full pixel size.
+    bool Open(const WindowPlacement::Rect& rect, bool fullscreen, std::string& error);
+    // The usable area of every display (without panels and docks).
+    static std::vector<WindowPlacement::Rect> UsableDisplays();
+    // The window's size and place when not full screen, to remember for the next start.
+    std::optional<WindowPlacement::Rect> WindowedRect() const;
+    void ToggleFullscreen();
+    bool fullscreen() const;
     // Handles pending events; false once the player closed the window.
     bool PumpEvents(bool acceptInput = true);
     // Draws the current state; presents only when it changed (or when forced).
@@ -33,9 +46,14 @@ class Window {
     // Tells the engine the window's size in pixels.
     void SyncScreenSize();
 
-    // Called when the window is minimised (false) and brought back (true): the desktop's going to the
-    // background and returning.
+    // Called when the window goes out of the player's sight (focus lost or minimised: false) and
+    // comes back (true): the desktop's going to the background and returning.
     std::function<void(bool foreground)> onForeground;
+    // Where the screenshot key writes (a folder); empty: the key does nothing.
+    std::string screenshotFolder;
+    // Keys and pad buttons act on the UI (Escape, Enter, arrows, F11, F12, Ctrl+Q); off in runs a
+    // script or the screenshot option drives.
+    bool keysActive = true;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -43,6 +61,15 @@ class Window {
 
   private:
     void Build();
+    // The keyboard's or pad's highlight around the focused button.
+    void DrawFocus();
+    void HandleWindowEvent(const SDL_WindowEvent& e);
+    // False when the action asks to quit.
+    bool Act(KeyAction action);
+    void SaveScreenshotToFolder();
+    // Mouse positions come in window points; drawing is in output pixels.
+    void ToPixels(SDL_Event& e) const;
+    void SetForeground();
     void Rasterise();
 
     SDL_Window* window_ = nullptr;
@@ -57,6 +84,9 @@ class Window {
     uint64_t lastHash_ = 0;
     bool dirty_ = true;
     bool minimized_ = false;
+    bool focused_ = true;
+    bool foreground_ = true;
+    UiNavigator navigator_;
     uint64_t presented_ = 0;
 };
 

@@ -11,8 +11,12 @@ int main(int argc, char** argv) {
     lotbreak::Options options;
     std::string error;
     if (!lotbreak::Options::Parse(args, options, error)) {
-        std::cerr << "lotbreak: error: " << error << "\n" << lotbreak::Options::Usage();
+        std::cerr << "lotbreak: error: " << error << "\nRun with --help for more information.\n";
         return 2;
+    }
+    if (!options.printAndExit.empty()) {
+        std::cout << options.printAndExit;
+        return 0;
     }
     return lotbreak::DesktopApp(options, launchedAt).Run();
 }

@@ -16,6 +16,7 @@
 #include "levelkit/LevelChecker.h"
 #include "levelkit/LevelGenerator.h"
 #include "levelkit/LevelSolver.h"
+#include "lotbreak/Version.h"
 
 namespace fs = std::filesystem;
 using namespace lotbreak;
@@ -232,6 +233,7 @@ int RunSolve(const fs::path& file) {
 int main(int argc, char** argv) {
     CLI::App app{"Generates, checks and solves Lotbreak level templates"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("lotbreak-levels ") + kVersion);
 
     auto* gen = app.add_subcommand("generate", "write level templates level_NNN.json");
     std::uint64_t seed = 1;
@@ -260,7 +262,12 @@ int main(int argc, char** argv) {
     report->add_option("--trials", trials, "games each player model plays per level")
         ->check(CLI::Range(1, 100000));
 
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help and version print and succeed; every usage error is exit 2.
+        return app.exit(e) == 0 ? 0 : 2;
+    }
     if (*report) return RunReport(reportDir, trials);
     if (*gen) {
         if (from > to) {

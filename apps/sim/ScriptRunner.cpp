@@ -228,6 +228,7 @@ Status ScriptRunner::CmdReset(const ScriptLine& line) {
         seed = std::stoull(s);
         haveSeed = true;
     }
+    if (!storeProtection_.empty()) return Error("reset: refused: " + storeProtection_);
     engine::ResetProcessState();
     engine::SettingsStore::Current().DeleteAll();
     engine::Clock::Reset();
@@ -235,6 +236,7 @@ Status ScriptRunner::CmdReset(const ScriptLine& line) {
     ApplySeed();
     Scriptable().Clear();
     engine::ScriptHooks::RunResetHandlers(true);
+    if (onReset) onReset();
     started_ = false;
     return Status::Ok;
 }

@@ -27,6 +27,12 @@ class ScriptRunner {
     // `shot FILE` with FILE resolved from the script's folder; without it the command does nothing.
     std::function<void(const std::string& file)> onShot;
 
+    // Called after every `reset`: the front end puts back the stand-ins' behaviour its command line
+    // set (no fill, offline, a remote file), so a reset starts from that baseline.
+    std::function<void()> onReset;
+    // `reset` is refused with this reason (a script error) instead of emptying the store.
+    void ProtectStore(std::string reason) { storeProtection_ = std::move(reason); }
+
     // The seed of `reset` without one (and of the run's start); the engine's default when unset.
     void SetSeed(uint64_t seed) { seed_ = seed; }
     // Ends the script after the frame in progress (e.g. the window was closed); the run then exits 2.
@@ -47,6 +53,7 @@ class ScriptRunner {
     Status RunFrames(uint64_t frames);
     std::string Resolve(const std::string& file) const;
     void StartProcess();
+    std::string storeProtection_;
     void ApplySeed();
     Status Boot();
     Status RunHook(const ScriptLine& line);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "apps/sim/SaveGuard.h"
 #include "engine/Content.h"
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
@@ -22,7 +23,7 @@ void SimOptions::AddTo(CLI::App& app) {
     app.add_flag("--log", showLog, "Echo the developer log to standard error");
 }
 
-bool SimOptions::Apply(const std::string& program) const {
+bool SimOptions::Apply(const std::string& program) {
     if (!content.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(content, ec)) {
@@ -37,7 +38,7 @@ bool SimOptions::Apply(const std::string& program) const {
         engine::Log::SetSink([](const engine::LogLine& line) {
             std::cerr << "[" << engine::Log::LevelName(line.level) << "] " << line.text << "\n";
         });
-    engine::SettingsStore::Open(save);
+    storeProtection = SaveGuard::Open(save);
     return true;
 }
 

@@ -18,7 +18,9 @@ class SimOptions {
     void AddTo(CLI::App& app);
     // Sets the content root, the log echo and opens the store; false (with a message on standard
     // error) when the content folder does not exist.
-    bool Apply(const std::string& program) const;
+    bool Apply(const std::string& program);
+    // After Apply: why a script's `reset` must not empty the store ("" when it may).
+    std::string storeProtection;
 
     // Moves the word `bot`, when it is the first word that is no option or option value, to the
     // front: argv[0] becomes "bot" and the options that came before it follow. Null when the run is

@@ -6,6 +6,7 @@
 #include "apps/sim/ScriptRunner.h"
 #include "apps/sim/SimOptions.h"
 #include "engine/ProcessState.h"
+#include "lotbreak/Version.h"
 
 int main(int argc, char** argv) {
     if (auto bot = lotbreak::SimOptions::BotArguments(argc, argv)) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     app.footer(
         "Exit codes: 0 every expect held, 1 an expect failed, 2 a script error.\n"
         "`lotbreak-sim [OPTIONS] bot --levels A-B` plays levels with the level-playing bot.");
+    app.set_version_flag("--version", std::string("lotbreak-sim ") + lotbreak::kVersion);
     lotbreak::SimOptions options;
     options.AddTo(app);
     std::string script;
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
 
     lotbreak::ScriptRunner runner(std::cout, std::cerr);
     if (auto seed = options.seed()) runner.SetSeed(*seed);
+    runner.ProtectStore(options.storeProtection);
     const int code = runner.RunFile(script);
     // Tear the world down while the engine's tables still exist (static destruction order is not).
     engine::ResetProcessState();

@@ -115,6 +115,8 @@ void GameUIController::CompleteLevel() {
     // Once per attempt: a skip reward arriving after the last car left must not pay twice.
     if (levelCompleted_) return;
     levelCompleted_ = true;
+    // The level's rewards and counters go to the store in one commit.
+    engine::SettingsStore::Batch batch(engine::SettingsStore::Current());
     const long long n = LevelNumber();
     LogEvent("Level_Complete_Level_" + std::to_string(n));
 

@@ -10,9 +10,12 @@
 #include "engine/VerticalLayout.h"
 #include "engine/World.h"
 #include "game/menu/ChallengeModeButton.h"
+#include "game/playerdata/RangeCheck.h"
 
 namespace lotbreak {
 namespace {
+constexpr int kMostChallenges = 1000;
+
 // Only a stored 1 is a mark; an absent key or any other value reads as none.
 std::vector<bool> ReadMarks(const std::string& prefix, int count) {
     std::vector<bool> marks(count);
@@ -41,6 +44,10 @@ bool SetMark(std::vector<bool>& marks, int i, bool state, const char* what) {
 
 void ChallengeModeButtonsManager::Awake() {
     if (!Instance) Instance = this;
+    // Each challenge is a row and two stored marks: a scene value of millions would build rows for
+    // minutes. Content asking for more than the list can hold is cut to it.
+    numberofLevels =
+        RangeCheck::Clamp("ChallengeModeButtonsManager: numberofLevels", numberofLevels, 0, kMostChallenges);
 }
 
 void ChallengeModeButtonsManager::OnDestroy() {

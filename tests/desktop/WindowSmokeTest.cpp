@@ -7,6 +7,8 @@
 #include <set>
 #include <string>
 
+#include "lotbreak/Version.h"
+
 namespace {
 namespace fs = std::filesystem;
 
@@ -106,6 +108,56 @@ TEST_F(WindowSmokeTest, AFailedExpectationEndsTheWindowWithTheRunnersCode) {
     std::ofstream(dir / "fail.script") << "scene Game\nexpect scene == \"MainMenu\"\n";
     EXPECT_EQ(Run("--script '" + (dir / "fail.script").string() + "'"), 1) << Output();
     EXPECT_NE(Output().find("MainMenu"), std::string::npos);
+}
+
+TEST_F(WindowSmokeTest, TheLogIsQuietUnlessAskedFor) {
+    const std::string shot = " --frames 3 --screenshot '" + (dir / "q.png").string() + "'";
+    ASSERT_EQ(Run(shot), 0) << Output();
+    EXPECT_EQ(Output().find("[debug]"), std::string::npos) << Output();
+    EXPECT_EQ(Output().find("[info]"), std::string::npos) << Output();
+    ASSERT_EQ(Run("-v" + shot), 0) << Output();
+    EXPECT_NE(Output().find("[info] Random seed"), std::string::npos) << Output();
+    ASSERT_EQ(Run("--log-level error" + shot), 0) << Output();
+    EXPECT_EQ(Output().find("[warning]"), std::string::npos) << Output();
+}
+
+TEST_F(WindowSmokeTest, UsageErrorsExitTwoAndTheVersionPrints) {
+    EXPECT_EQ(Run("--frames"), 2) << Output();
+    EXPECT_NE(Output().find("Run with --help"), std::string::npos) << Output();
+    EXPECT_EQ(Run("--fullscreen --wat"), 2) << Output();
+    EXPECT_EQ(Run("--version"), 0);
+    EXPECT_EQ(Output(), std::string("lotbreak ") + lotbreak::kVersion + "\n");
+}
+
+TEST_F(WindowSmokeTest, AScriptNeverWipesASaveItFoundAndResetKeepsTheCommandLinesStandIns) {
+    const std::string save = " --save '" + (dir / "prefs.sqlite").string() + "'";
+    std::ofstream(dir / "write.script") << "pref coins = 777\n";
+    std::ofstream(dir / "wipe.script") << "reset\n";
+    std::ofstream(dir / "check.script") << "expect prefs.coins == 777\n";
+    ASSERT_EQ(Run(save + " --script '" + (dir / "write.script").string() + "'"), 0) << Output();
+    EXPECT_EQ(Run(save + " --script '" + (dir / "wipe.script").string() + "'"), 2) << Output();
+    EXPECT_NE(Output().find("held saved data before this run"), std::string::npos) << Output();
+    EXPECT_EQ(Run(save + " --script '" + (dir / "check.script").string() + "'"), 0) << Output();
+
+    std::ofstream(dir / "baseline.script") << "reset\nexpect standins.fill == false\n"
+                                              "expect standins.online == false\nreset 4\n"
+                                              "expect standins.fill == false\n";
+    EXPECT_EQ(Run("--ads nofill --offline --script '" + (dir / "baseline.script").string() + "'"), 0)
+        << Output();
+}
+
+TEST_F(WindowSmokeTest, WithoutAHomeItSaysSoAndWritesNothingIntoTheWorkingFolder) {
+    fs::create_directories(dir / "cwd");
+    // SDL turns the TERM signal into a quit, so the session ends as if the window were closed.
+    std::string cmd =
+        "cd '" + (dir / "cwd").string() +
+        "' && env -u HOME -u XDG_DATA_HOME -u XDG_STATE_HOME timeout --preserve-status -s TERM 1.5 '" +
+        LOTBREAK_WINDOW + "' > '" + (dir / "out.txt").string() + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Output();
+    EXPECT_NE(Output().find("progress is kept in memory only"), std::string::npos) << Output();
+    EXPECT_NE(Output().find("analytics events are kept in memory only"), std::string::npos) << Output();
+    EXPECT_TRUE(fs::is_empty(dir / "cwd")) << "something was written into the working folder";
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // hang or throw. The case count is LOTBREAK_FUZZ_CASES per target (default below; scripts/soak runs
 // far more), the seed LOTBREAK_FUZZ_SEED; a slow case is reported with its input kept beside the build.
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <mutex>
+#include <thread>
 
 #include "GameTestWorld.h"
 #include "Mutator.h"
@@ -22,6 +25,59 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kSlowCaseSeconds = 2.0;
+constexpr double kHungCaseSeconds = 60.0;
+
+// A case that never returns cannot report itself: this watcher writes its input beside the build and
+// ends the run, naming the file.
+class HangWatch {
+  public:
+    HangWatch() : thread_([this] { Watch(); }) {}
+    ~HangWatch() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void Begin(const std::string& target, int index, const std::string& input) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        target_ = target;
+        index_ = index;
+        input_ = input;
+        started_ = std::chrono::steady_clock::now();
+        running_ = true;
+    }
+    void End() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        running_ = false;
+    }
+
+  private:
+    void Watch() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!stop_) {
+            wake_.wait_for(lock, std::chrono::milliseconds(200));
+            if (!running_) continue;
+            const double took =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+            if (took < kHungCaseSeconds) continue;
+            const fs::path kept =
+                fs::path(LOTBREAK_BIN_DIR) / ("fuzz-hung-" + target_ + "-" + std::to_string(index_));
+            std::ofstream(kept, std::ios::binary) << input_;
+            std::cerr << "fuzz " << target_ << ": case " << index_ << " hung for " << took
+                      << " s; input kept as " << kept.string() << std::endl;
+            std::abort();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::string target_, input_;
+    int index_ = 0;
+    std::chrono::steady_clock::time_point started_;
+    bool running_ = false, stop_ = false;
+    std::thread thread_;
+};
 
 int CasesPerTarget(int fallback) {
     const char* env = std::getenv("LOTBREAK_FUZZ_CASES");
@@ -56,6 +112,7 @@ class LoaderFuzz : public GameTestWorld {
         ASSERT_FALSE(corpus.empty());
         const uint64_t seed = BaseSeed() ^ std::hash<std::string>{}(target);
         Mutator mutator(seed);
+        HangWatch watch;
         int slow = 0;
         for (int i = 0; i < cases; ++i) {
             const std::string& a = corpus[mutator.Pick(corpus.size())];
@@ -65,7 +122,9 @@ class LoaderFuzz : public GameTestWorld {
             engine::ResetProcessState();
             engine::Content::SetRoot(LOTBREAK_DEFAULT_CONTENT);
             const auto start = std::chrono::steady_clock::now();
+            watch.Begin(target, i, input);
             run(input);
+            watch.End();
             const double took =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (took > kSlowCaseSeconds) {

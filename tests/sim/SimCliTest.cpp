@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "SimFixture.h"
+#include "lotbreak/Version.h"
 
 namespace {
 // The runner program as a user starts it.
@@ -72,6 +73,28 @@ TEST_F(SimCli, ReadsStandardInputAndKeepsAStoreFileAcrossRuns) {
     // The default store is in memory.
     Result third = Sim("-", "print prefs.coins\n");
     EXPECT_EQ(third.output, "prefs.coins = null\n");
+}
+
+TEST_F(SimCli, AScriptsResetNeverEmptiesASaveThatHeldDataBeforeTheRun) {
+    const std::string save = "--save " + (dir_ / "prefs.sqlite").string();
+    // The run that creates the file may reset it as often as it likes.
+    Result created = Sim(save + " -", "reset\npref coins = 250\nreset\npref coins = 300\n");
+    ASSERT_EQ(created.code, 0) << created.output;
+    // A later run finds a save there (as it would the player's): its reset is refused, nothing erased.
+    Result refused = Sim(save + " -", "pref coins = 400\nreset\npref coins = 1\n");
+    EXPECT_EQ(refused.code, 2) << refused.output;
+    EXPECT_NE(refused.output.find("stdin:2: error: reset: refused: " + (dir_ / "prefs.sqlite").string() +
+                                  " held saved data before this run"),
+              std::string::npos)
+        << refused.output;
+    Result kept = Sim(save + " -", "print prefs.coins\n");
+    EXPECT_EQ(kept.output, "prefs.coins = 400\n");
+}
+
+TEST_F(SimCli, PrintsItsVersion) {
+    Result r = Sim("--version");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.output, std::string("lotbreak-sim ") + lotbreak::kVersion + "\n");
 }
 }  // namespace
 

@@ -160,7 +160,7 @@ bool Window::Act(KeyAction action) {
             SaveScreenshotToFolder();
             break;
         case KeyAction::Back:
-            navigator_.Back();
+            if (!navigator_.Back() && onBack) onBack();
             break;
         case KeyAction::Confirm:
             navigator_.Confirm();
@@ -224,6 +224,12 @@ bool Window::PumpEvents(bool acceptInput) {
             if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which))
                 SDL_GameControllerClose(pad);
         if (!acceptInput) continue;
+        ToPixels(e);
+        // A layer of the window's own sees events first; one that covers the game keeps them all.
+        if (layer_ && (layer_->Handle(e, width_, height_) || layer_->CoversGame())) {
+            dirty_ = true;
+            continue;
+        }
         if (keysActive)
             if (KeyAction action = KeyMap::ActionOf(e); action != KeyAction::None) {
                 if (!Act(action)) open = false;
@@ -231,7 +237,6 @@ bool Window::PumpEvents(bool acceptInput) {
             }
         // A pointer takes over from the keyboard's highlight.
         if (e.type == SDL_MOUSEBUTTONDOWN) navigator_.ClearFocus();
-        ToPixels(e);
         if (input_.Handle(e, height_)) dirty_ = true;
     }
     SyncScreenSize();
@@ -241,11 +246,14 @@ bool Window::PumpEvents(bool acceptInput) {
 void Window::Build() {
     list_.Clear();
     list_.Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_), kBackdrop);
-    board_.Draw(list_, width_, height_);
-    ui_.SetPressed(input_.pressedButton());
-    ui_.Draw(list_, width_, height_);
-    DrawFocus();
-    ads_.Draw(list_, width_, height_);
+    if (!layer_ || !layer_->CoversGame()) {
+        board_.Draw(list_, width_, height_);
+        ui_.SetPressed(input_.pressedButton());
+        ui_.Draw(list_, width_, height_);
+        DrawFocus();
+        ads_.Draw(list_, width_, height_);
+    }
+    if (layer_) layer_->Draw(list_, width_, height_);
 }
 
 void Window::DrawFocus() {

@@ -15,6 +15,7 @@
 #include "apps/desktop/TestAdOverlay.h"
 #include "apps/desktop/UiNavigator.h"
 #include "apps/desktop/UiRenderer.h"
+#include "apps/desktop/WindowLayer.h"
 #include "apps/desktop/WindowPlacement.h"
 
 namespace lotbreak {
@@ -55,6 +56,15 @@ class Window {
     // script or the screenshot option drives.
     bool keysActive = true;
 
+    // Back (Escape, pad B) with nothing left to close on screen.
+    std::function<void()> onBack;
+    // A screen of the window's own over (or instead of) the game; null for none.
+    void SetLayer(WindowLayer* layer) {
+        layer_ = layer;
+        dirty_ = true;
+    }
+    SpriteAtlas& atlas() { return atlas_; }
+
     int width() const { return width_; }
     int height() const { return height_; }
     uint64_t framesPresented() const { return presented_; }
@@ -79,6 +89,7 @@ class Window {
     UiRenderer ui_{atlas_};
     TestAdOverlay ads_{atlas_};
     InputMapper input_;
+    WindowLayer* layer_ = nullptr;
     DrawList list_;
     int width_ = 0, height_ = 0;
     uint64_t lastHash_ = 0;

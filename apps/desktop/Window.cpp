@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -48,6 +49,9 @@ bool Window::Open(const WindowPlacement::Rect& rect, bool fullscreen, std::strin
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RendererInfo info;
+    partialRedraw_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                     std::strcmp(info.name, "software") == 0;
     if (!renderer_) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return false;
@@ -281,7 +285,20 @@ void Window::Render(bool force) {
     Build();
     uint64_t hash = list_.Hash();
     if (force || dirty_ || hash != lastHash_) {
-        Rasterise();
+        list_.Extents(extents_);
+        if (partialRedraw_ && !force && !dirty_ &&
+            DrawList::ChangedBoxes(extents_, lastExtents_, width_, height_, changed_)) {
+            for (const SDL_Rect& box : changed_) {
+                SDL_RenderSetClipRect(renderer_, &box);
+                SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRect(renderer_, &box);
+                list_.Flush(renderer_, box);
+            }
+        } else {
+            Rasterise();
+        }
+        lastExtents_.swap(extents_);
         SDL_RenderPresent(renderer_);
         ++presented_;
         lastHash_ = hash;
@@ -308,6 +325,7 @@ bool Window::Screenshot(const std::string& path, std::string& error) {
     if (s) SDL_FreeSurface(s);
     SDL_RenderPresent(renderer_);
     lastHash_ = list_.Hash();
+    list_.Extents(lastExtents_);
     dirty_ = false;
     atlas_.EndFrame();
     return ok;

@@ -93,6 +93,11 @@ class Window {
     DrawList list_;
     int width_ = 0, height_ = 0;
     uint64_t lastHash_ = 0;
+    // The software renderer draws into the window's own framebuffer, which keeps the last frame:
+    // only the changed part of a frame is drawn again.
+    bool partialRedraw_ = false;
+    std::vector<DrawList::Extent> extents_, lastExtents_;
+    std::vector<SDL_Rect> changed_;
     bool dirty_ = true;
     bool minimized_ = false;
     bool focused_ = true;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "engine/Content.h"
@@ -23,18 +24,21 @@
 
 namespace {
 
-// 40 cars in 8 columns and 5 rows, each driving straight up; the routes run far off the board so the
-// tapped cars keep driving for the whole measurement.
+// 40 cars in 8 columns and 5 rows, each driving straight up; past the board the routes shuttle up and
+// down off screen (templates keep within 100 units), so the tapped cars keep driving for the whole
+// measurement (300 s of game time, more than the fixed iteration counts below).
 std::string FortyCarLevel() {
     std::string cars;
     int n = 0;
     for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 8; ++col) {
             float x = -4.375f + 1.25f * col, z = -7.0f + 3.0f * row;
-            if (!cars.empty()) cars += ",";
-            cars += R"({"name": "Car_)" + std::to_string(++n) + R"(", "position": [)" + std::to_string(x) +
-                    ", 0, " + std::to_string(z) + R"(], "directionType": "Forward", "waypoints": [[)" +
-                    std::to_string(x) + ", 0, 9], [" + std::to_string(x) + ", 0, 100000]]}";
+            std::ostringstream car;
+            car << (cars.empty() ? "" : ",") << R"({"name": "Car_)" << ++n << R"(", "position": [)" << x
+                << ", 0, " << z << R"(], "directionType": "Forward", "waypoints": [[)" << x << ", 0, 9]";
+            for (int leg = 0; leg < 200; ++leg) car << ", [" << x << ", 0, " << (leg % 2 ? 20 : 95) << "]";
+            car << "]}";
+            cars += car.str();
         }
     return R"({"format": 1, "vehicles": [)" + cars + "]}";
 }
@@ -73,7 +77,7 @@ static void BM_BoardFrame40Cars4Driving(benchmark::State& state) {
     for (auto _ : state) engine::Engine::Step();
     engine::ResetProcessState();
 }
-BENCHMARK(BM_BoardFrame40Cars4Driving);
+BENCHMARK(BM_BoardFrame40Cars4Driving)->Iterations(10000);
 
 // The same frame with the hint search on and never ending: with no booster to report to, every car
 // runs its free-way check every frame, as on a board where no car can leave.
@@ -90,7 +94,7 @@ static void BM_BoardFrame40Cars4DrivingHintSearch(benchmark::State& state) {
     for (auto _ : state) engine::Engine::Step();
     engine::ResetProcessState();
 }
-BENCHMARK(BM_BoardFrame40Cars4DrivingHintSearch);
+BENCHMARK(BM_BoardFrame40Cars4DrivingHintSearch)->Iterations(10000);
 
 // A helicopter flight over the 40-car board: out to a car, back home carrying it.
 static void BM_BoardFrame40CarsHelicopterFlight(benchmark::State& state) {

@@ -6,13 +6,16 @@
 #include "engine/ProcessState.h"
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
+#include "engine/World.h"
+#include "game/events/DailyQuestManager.h"
 #include "game/events/TrophyLeagueManager.h"
 #include "game/menu/MainMenu.h"
 #include "game/playerdata/UserData.h"
 
 namespace {
 
-// The menu scene at level 16 with its 70-button map, the league joined and its clock running.
+// The menu scene at level 16 with its 70-button map, the league joined and its clock running. The
+// league manager comes with the start-up scene and is kept; without a boot it is made here.
 void OpenMenu() {
     engine::ResetProcessState();
     engine::SettingsStore::Open(":memory:");
@@ -23,6 +26,7 @@ void OpenMenu() {
     store.SetString("StartTime", lotbreak::TrophyLeagueManager::FormatStartTime(engine::Clock::LocalNow()));
     lotbreak::UserData::currentLevelIndex = 15;
     lotbreak::UserData::isTrophyOn = true;
+    engine::World::Instantiate(engine::PrefabRef{"TrophyLeagueManager"});
     engine::SceneManager::LoadScene("MainMenu");
     engine::Engine::RunFrames(3);
 }
@@ -39,6 +43,10 @@ BENCHMARK(BM_MenuIdleFrame)->Unit(benchmark::kMicrosecond);
 void BM_LeagueTableRebuild(benchmark::State& state) {
     OpenMenu();
     auto* league = lotbreak::TrophyLeagueManager::Instance.get();
+    if (!league) {
+        state.SkipWithError("no league manager in the menu");
+        return;
+    }
     for (auto _ : state) {
         league->SpawnPeople();
         engine::Engine::Step();  // the old rows go at the end of the frame
@@ -56,6 +64,18 @@ void BM_ChallengeListFrame(benchmark::State& state) {
     engine::ResetProcessState();
 }
 BENCHMARK(BM_ChallengeListFrame)->Unit(benchmark::kMicrosecond);
+
+// Showing the quest screen: its six rows rebuilt from the store, the bar and the countdown.
+void BM_QuestScreenShow(benchmark::State& state) {
+    OpenMenu();
+    auto* quests = lotbreak::DailyQuestManager::Instance.get();
+    for (auto _ : state) {
+        quests->Init();
+        engine::Engine::Step();  // the old rows go at the end of the frame
+    }
+    engine::ResetProcessState();
+}
+BENCHMARK(BM_QuestScreenShow)->Unit(benchmark::kMicrosecond);
 
 // Loading the menu scene: the panels, the 70-button map and the 50 challenge rows.
 void BM_MenuSceneLoad(benchmark::State& state) {

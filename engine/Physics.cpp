@@ -7,6 +7,12 @@
 #include "engine/Time.h"
 
 namespace engine {
+namespace {
+Physics::RayObserver& Observer() {
+    static Physics::RayObserver observer;
+    return observer;
+}
+}  // namespace
 
 void Physics::Step() {
     PhysicsWorld::Get().Step(Time::deltaTime);
@@ -14,6 +20,7 @@ void Physics::Step() {
 
 bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
                       int layerMask) {
+    if (auto& observer = Observer()) observer(origin, direction, maxDistance);
     return PhysicsWorld::Get().Raycast(origin, direction, maxDistance, hit, layerMask);
 }
 
@@ -34,8 +41,13 @@ void Physics::TapObject(GameObject* object) {
         if (c->isActiveAndEnabled()) c->OnTap();
 }
 
+void Physics::SetRayObserver(RayObserver observer) {
+    Observer() = std::move(observer);
+}
+
 void Physics::Reset() {
     PhysicsWorld::Get().Clear();
+    Observer() = nullptr;
 }
 
 static StaticReset physicsReset("Physics", &Physics::Reset);

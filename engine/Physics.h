@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -42,6 +43,9 @@ class Physics {
     static bool TapWorld(const Vec2& screenPoint);
     // A tap delivered straight to an object (the runner's `tap NAME`): OnTap on its components.
     static void TapObject(GameObject* object);
+    // Sees every ray cast before it is answered (a benchmark replays them on bare Bullet).
+    using RayObserver = std::function<void(const Vec3& origin, const Vec3& direction, float maxDistance)>;
+    static void SetRayObserver(RayObserver observer);
     static void Reset();
 };
 

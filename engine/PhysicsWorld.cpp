@@ -487,6 +487,7 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::RefreshBoxes(bool force) {
     uint64_t latest = Transform::LatestChangeStamp();
     if (!force && !collidersChanged_ && latest == boxesStamp_) return;
+    const bool checkFields = force || collidersChanged_;
     boxesStamp_ = latest;
     collidersChanged_ = false;
     for (size_t i = 0; i < colliders_.size(); ++i) {
@@ -494,7 +495,9 @@ void PhysicsWorld::RefreshBoxes(bool force) {
         RayBox& box = boxes_[i];
         const Transform* t = c->transform();
         uint64_t stamp = t->ChangeStamp();
-        if (box.valid && stamp == box.stamp && c->center == box.fromCenter && c->size == box.fromSize)
+        // Between steps only transforms and the setters count (a plain field write waits for the step).
+        if (box.valid && stamp == box.stamp &&
+            (!checkFields || (c->center == box.fromCenter && c->size == box.fromSize)))
             continue;
         Vec3 scale = t->lossyScale();
         Quat r = t->rotation();

@@ -7,6 +7,7 @@
 #include "engine/Object.h"
 #include "engine/ProcessState.h"
 #include "engine/SceneBuilder.h"
+#include "engine/SettingsStore.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 
@@ -84,6 +85,8 @@ void SceneManager::ProcessPending() {
     Pending p = std::move(s.pending);
     s.hasPending = false;
     World::DestroySceneObjects();
+    // The store's log is folded into its file here, where a frame may take longer, not in a commit.
+    SettingsStore::Current().Checkpoint(SettingsStore::kCheckpointPages);
     World::SetActiveScene(s.nextSceneId++);
     s.active = p.name;
     s.loads++;

@@ -20,6 +20,9 @@ constexpr const char* kMemory = ":memory:";
 // recognised and left alone.
 constexpr int kApplicationId = 0x4C544252;
 constexpr int kBusyTimeoutMs = 1000;
+// A log this long is checkpointed by the write that finds it so (a menu left open for hours, with
+// no scene change), so the log cannot grow without bound.
+constexpr int kLogPagesLimit = 20000;
 
 // STRICT with an ANY column keeps each value's storage class exactly as written, which is the type.
 constexpr const char* kSchema =
@@ -297,6 +300,10 @@ SettingsStore::OpenResult SettingsStore::Prepare(std::string& error) {
     if (rc != SQLITE_OK) return fail(rc);
 
     if (!Exec("PRAGMA synchronous=NORMAL", error)) return OpenResult::Failed;
+    // Checkpoints are taken off the commits (see Checkpoint); durability is the log's, as before.
+    if (!Exec("PRAGMA wal_autocheckpoint=0", error)) return OpenResult::Failed;
+    sqlite3_wal_hook(db_, &SettingsStore::OnLogWritten, this);
+    logPages_ = 0;
 
     char* msg = nullptr;
     rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, &msg);
@@ -353,6 +360,12 @@ bool SettingsStore::IsOurs(std::string& error) {
 }
 
 void SettingsStore::Close() {
+    if (db_ && batchDepth_ > 0) {
+        std::string error;
+        if (!Exec("COMMIT", error)) Log::Error("SettingsStore: cannot commit to " + path_ + ": " + error);
+    }
+    batchDepth_ = 0;
+    logPages_ = 0;
     for (sqlite3_stmt** stmt : {&get_, &put_, &has_, &del_, &delAll_, &keys_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
@@ -476,6 +489,57 @@ void SettingsStore::DeleteAll() {
 }
 
 void SettingsStore::Save() {}
+
+SettingsStore::Batch::Batch(SettingsStore& store) : store_(store) {
+    store_.BeginBatch();
+}
+
+SettingsStore::Batch::~Batch() {
+    store_.EndBatch();
+}
+
+void SettingsStore::BeginBatch() {
+    if (!db_) return;
+    if (batchDepth_++ > 0) return;
+    std::string error;
+    // Without the transaction every write still commits on its own; nothing is lost.
+    if (!Exec("BEGIN", error)) {
+        Log::Error("SettingsStore: cannot begin a batch of writes on " + path_ + ": " + error);
+        batchDepth_ = 0;
+    }
+}
+
+void SettingsStore::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    std::string error;
+    if (!Exec("COMMIT", error)) {
+        Log::Error("SettingsStore: cannot commit a batch of writes to " + path_ + ": " + error);
+        Exec("ROLLBACK", error);
+    }
+}
+
+int SettingsStore::OnLogWritten(void* self, sqlite3*, const char*, int pages) {
+    auto* store = static_cast<SettingsStore*>(self);
+    store->logPages_ = pages;
+    if (pages >= kLogPagesLimit) store->Checkpoint();
+    return SQLITE_OK;
+}
+
+void SettingsStore::Checkpoint(int minPages) {
+    if (!db_ || batchDepth_ > 0 || logPages_ == 0 || logPages_ < minPages) return;
+    int logged = 0, moved = 0;
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged, &moved);
+    if (rc != SQLITE_OK) {
+        Log::Error("SettingsStore: cannot checkpoint " + path_ + ": " + Describe(db_, rc));
+        return;
+    }
+    // The first commit into a restarted log waits for the disk to hold the log's new header; one
+    // write here (our mark, unchanged) takes that wait now rather than in some later frame.
+    logPages_ = 0;
+    std::string error;
+    if (!Exec("PRAGMA application_id=" + std::to_string(kApplicationId), error))
+        Log::Error("SettingsStore: cannot restart the log of " + path_ + ": " + error);
+}
 
 std::vector<std::string> SettingsStore::Keys() {
     std::vector<std::string> keys;

@@ -40,6 +40,28 @@ class SettingsStore {
     void DeleteAll();
     // Every write is committed when it returns; kept for callers that save explicitly.
     void Save();
+
+    // Writes made while a Batch lives are committed together when the outermost one ends: one commit
+    // for a burst of changes (a level won), all of them or none surviving a kill.
+    class Batch {
+      public:
+        explicit Batch(SettingsStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        SettingsStore& store_;
+    };
+
+    // Moves the write-ahead log into the database file once it holds `minPages` pages or more, and
+    // starts the log afresh. Both wait for the disk, so commits never do it themselves; the engine
+    // calls it at scene changes, where a frame may take longer, and a write does when the log has
+    // grown far beyond that.
+    void Checkpoint(int minPages = 1);
+    static constexpr int kCheckpointPages = 1000;
+    // Pages in the write-ahead log since the last checkpoint (0 for a memory store).
+    int LogPages() const { return logPages_; }
     // Sorted, for dumps.
     std::vector<std::string> Keys();
     const std::string& Path() const;
@@ -62,6 +84,9 @@ class SettingsStore {
     bool Exec(const std::string& sql, std::string& error);
     sqlite3_stmt* Lookup(const std::string& key, int type);
     void Write(sqlite3_stmt* stmt, const std::string& key);
+    void BeginBatch();
+    void EndBatch();
+    static int OnLogWritten(void* self, sqlite3* db, const char* name, int pages);
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -71,6 +96,8 @@ class SettingsStore {
     sqlite3_stmt* del_ = nullptr;
     sqlite3_stmt* delAll_ = nullptr;
     sqlite3_stmt* keys_ = nullptr;
+    int batchDepth_ = 0;
+    int logPages_ = 0;
 };
 
 }  // namespace engine

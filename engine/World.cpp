@@ -29,6 +29,8 @@ struct State {
     int activeScene = 1;
     uint64_t order = 0;
     bool needsCompaction = false;
+    // Live objects that lost a component since the last compaction (their lists are tidied).
+    std::vector<RefBase> lostComponents;
     std::map<std::string, int> copiesMade;  // by template name, since the scene loaded
 };
 
@@ -297,6 +299,7 @@ void WorldInternals::DestroyComponentNow(Component* c) {
     if (c->isDestroyed() || dynamic_cast<Transform*>(c)) return;
     TeardownComponent(c);
     S().needsCompaction = true;
+    if (GameObject* g = c->gameObject()) S().lostComponents.push_back(RefBase(g));
 }
 
 void WorldInternals::Compact() {
@@ -308,8 +311,13 @@ void WorldInternals::Compact() {
     s.lateUpdaters.erase(std::remove_if(s.lateUpdaters.begin(), s.lateUpdaters.end(), dead),
                          s.lateUpdaters.end());
     s.startQueue.erase(std::remove_if(s.startQueue.begin(), s.startQueue.end(), dead), s.startQueue.end());
-    for (auto& g : s.owned) {
-        if (g->isDestroyed()) continue;
+    // Only objects that lost a component are tidied: a walk over every object's components made each
+    // destruction cost as much as the whole world.
+    std::vector<RefBase> touched;
+    touched.swap(s.lostComponents);
+    for (const RefBase& r : touched) {
+        auto* g = static_cast<GameObject*>(r.GetObject());
+        if (!g || g->isDestroyed()) continue;
         auto& comps = g->components_;
         comps.erase(std::remove_if(comps.begin(), comps.end(), dead), comps.end());
         auto& owned = g->owned_;
@@ -319,12 +327,16 @@ void WorldInternals::Compact() {
     s.objects.erase(
         std::remove_if(s.objects.begin(), s.objects.end(), [](GameObject* g) { return g->isDestroyed(); }),
         s.objects.end());
-    // Delete destroyed objects; keep them alive until every one is unlinked.
+    // Delete destroyed objects; keep them alive until every one is unlinked. Creation order stays.
     std::vector<std::unique_ptr<GameObject>> doomed;
-    auto it =
-        std::stable_partition(s.owned.begin(), s.owned.end(), [](auto& g) { return !g->isDestroyed(); });
-    for (auto d = it; d != s.owned.end(); ++d) doomed.push_back(std::move(*d));
-    s.owned.erase(it, s.owned.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < s.owned.size(); ++i) {
+        if (s.owned[i]->isDestroyed())
+            doomed.push_back(std::move(s.owned[i]));
+        else if (kept++ != i)
+            s.owned[kept - 1] = std::move(s.owned[i]);
+    }
+    s.owned.resize(kept);
     doomed.clear();
 }
 

@@ -44,10 +44,12 @@ void LotFraming::Frame() {
     camera->orthographicSize = height / (2 * pixelsPerUnit);
     // Screen up is world +z: moving the camera up by d shows the lot's centre d lower.
     const float bandCentre = (band.x + band.y) / 2;
-    engine::Vec3 p = transform()->position();
+    const engine::Vec3 at = transform()->position();
+    engine::Vec3 p = at;
     p.x = 0;
     p.z = (height / 2 - bandCentre) / pixelsPerUnit;
-    transform()->SetPosition(p);
+    // Left alone when it stays: a moved camera makes every car test its view again.
+    if (p != at) transform()->SetPosition(p);
 }
 
 void LotFraming::Start() {

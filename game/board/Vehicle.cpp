@@ -40,8 +40,10 @@ Vec3 MoveTowards(const Vec3& from, const Vec3& to, float maxStep) {
     return from + delta / distance * maxStep;
 }
 
-// Heading and roll of a rotation with its pitch removed.
+// Heading and roll of a rotation with its pitch removed. A turn about the vertical alone (a car on
+// flat ground: x and z exactly 0) has none, and is kept without the round trip through angles.
 engine::Quat WithoutPitch(const engine::Quat& q) {
+    if (q.x == 0 && q.z == 0) return q;
     Vec3 euler = engine::EulerFromQuat(q);
     euler.x = 0;
     return engine::QuatFromEuler(euler);
@@ -176,9 +178,27 @@ bool Vehicle::IsObjectOutsideCameraView(const Vec3& worldPosition) {
         cameraMissingLogged_ = true;
         return false;
     }
+    // The car's own position, unmoved, as is the camera: the answer stands.
+    const bool own = worldPosition == transform()->position();
+    const ViewTest key{camera,
+                       transform()->ChangeStamp(),
+                       camera->transform()->ChangeStamp(),
+                       engine::Screen::width,
+                       engine::Screen::height,
+                       camera->orthographic,
+                       camera->orthographicSize,
+                       camera->fieldOfView,
+                       screenBorder};
+    if (own && lastViewTestValid_ && key == lastViewTest_) return lastOutsideView_;
     Vec3 screen = camera->WorldToScreenPoint(worldPosition);
-    return screen.x <= screenBorder || screen.x >= static_cast<float>(engine::Screen::width) ||
-           screen.y < screenBorder || screen.y >= static_cast<float>(engine::Screen::height);
+    const bool outside = screen.x <= screenBorder || screen.x >= static_cast<float>(engine::Screen::width) ||
+                         screen.y < screenBorder || screen.y >= static_cast<float>(engine::Screen::height);
+    if (own) {
+        lastViewTest_ = key;
+        lastViewTestValid_ = true;
+        lastOutsideView_ = outside;
+    }
+    return outside;
 }
 
 void Vehicle::SetNormalCollider() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,19 @@ class Vehicle : public engine::Component {
     void RestoreOtherVehicle();
     static void LockBody(engine::RigidBody* body);
     engine::Seq FadeOutAndDestroy();
+    // The inputs of the last camera-view test and its answer: a parked car that neither it nor the
+    // camera moved gives the same answer, so the test is not repeated every frame.
+    struct ViewTest {
+        const engine::Camera* camera = nullptr;
+        uint64_t carStamp = 0, cameraStamp = 0;
+        int screenWidth = 0, screenHeight = 0;
+        bool orthographic = true;
+        float size = 0, fieldOfView = 0, border = 0;
+        bool operator==(const ViewTest&) const = default;
+    };
+    ViewTest lastViewTest_;
+    bool lastViewTestValid_ = false;
+    bool lastOutsideView_ = false;
     bool fadeStarted_ = false;
     bool cameraMissingLogged_ = false;
     bool otherVehicleResetPending_ = false;

@@ -14,6 +14,7 @@
 #include "game/events/RandomNameSelector.h"
 #include "game/menu/MainMenu.h"
 #include "game/menu/UnlockManager.h"
+#include "game/playerdata/RangeCheck.h"
 #include "game/playerdata/UserData.h"
 
 namespace lotbreak {
@@ -33,6 +34,8 @@ void SetRaceAlert(bool active) {
 
 void LevelRaceProgress::Awake() {
     if (!engine::World::KeepFirst(Instance, this)) return;
+    // Racers are rows and names from the pool: a scene value of millions would draw for minutes.
+    numOfPlayers = RangeCheck::Clamp("LevelRaceProgress: numOfPlayers", numOfPlayers, 1, 100);
     engine::SceneManager::AddSceneLoaded(this, [this](const std::string&) { OnSceneLoaded(); });
 }
 

@@ -22,6 +22,7 @@
 #include "game/menu/MainMenu.h"
 #include "game/menu/ScrollContent.h"
 #include "game/menu/UnlockManager.h"
+#include "game/playerdata/RangeCheck.h"
 #include "game/playerdata/UserData.h"
 
 namespace lotbreak {
@@ -47,6 +48,8 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
 
 void TrophyLeagueManager::Awake() {
     if (!engine::World::KeepFirst(Instance, this)) return;
+    // Each opponent is a table row and a name from the pool.
+    numOfPeople = RangeCheck::Clamp("TrophyLeagueManager: numOfPeople", numOfPeople, 0, 1000);
     engine::SceneManager::AddSceneLoaded(this, [this](const std::string&) { OnSceneLoaded(); });
 }
 
@@ -73,7 +76,9 @@ void TrophyLeagueManager::LateUpdate() {
     if (remainingTime <= 0) return;
     remainingTime -= engine::Time::deltaTime;
     UpdateUI();
-    SaveRemainingTime();
+    // Stored when a whole second has passed (and when the clock stops), not in every frame: the
+    // restore works from the start time, and 60 commits a second stalled the menu now and then.
+    if (remainingTime <= 0 || std::abs(savedRemainingTime_ - remainingTime) >= 1 - 1e-6) SaveRemainingTime();
 }
 
 // Screens kept across scenes must not linger over the next one.
@@ -254,7 +259,9 @@ void TrophyLeagueManager::SetTotalTimeInSeconds(int days, int hours, int minutes
 }
 
 void TrophyLeagueManager::SaveRemainingTime() {
+    savedRemainingTime_ = remainingTime;
     auto& store = engine::SettingsStore::Current();
+    engine::SettingsStore::Batch batch(store);
     store.SetFloat(kRemainingTimeKey, static_cast<float>(remainingTime));
     store.SetString(kStartTimeKey, FormatStartTime(startTime));
     store.Save();

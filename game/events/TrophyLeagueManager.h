@@ -86,6 +86,8 @@ class TrophyLeagueManager : public engine::Component {
     static void Reset();
 
   private:
+    // The remaining time as last stored.
+    double savedRemainingTime_ = 0;
     bool IsMainMenuScene() const;
     void StartLeagueClock();
     void OnSceneLoaded();

@@ -7,6 +7,7 @@
 #include "engine/VerticalLayout.h"
 #include "engine/World.h"
 #include "game/menu/UnlockManager.h"
+#include "game/playerdata/RangeCheck.h"
 #include "game/playerdata/UserData.h"
 
 namespace lotbreak {
@@ -22,6 +23,8 @@ void LevelButtonsManager::BuildMap() {
         return;
     }
     const int first = UserData::currentLevelIndex;
+    // Each level is an object on the map; a scene value far beyond a screenful is cut.
+    numberOfLevels = RangeCheck::Clamp("LevelButtonsManager: numberOfLevels", numberOfLevels, 0, 1000);
     for (int i = first; i < first + numberOfLevels; ++i) {
         engine::GameObject* copy = engine::World::Instantiate(levelButtonPrefab, parent->transform());
         auto* button = copy ? copy->GetComponent<LevelButton>() : nullptr;

@@ -153,17 +153,28 @@ TEST_F(DailyQuestTest, StarsPastTheBarPayEveryChestInOrderFiveSecondsApartThenTh
     EXPECT_EQ(UserData::stars, 53);
     EXPECT_EQ(TextOf("starsText"), "53/50");
     EXPECT_FLOAT_EQ(Manager()->starsFill->fillAmount, 1.f);
+    // The payout panel shows what the chest being paid gives ("" where a line is hidden).
     struct Step {
         double at;
         int coins, helicopters;
         bool panel;
         bool chest1, chest2, chest3;
+        const char* shownCoins;
+        const char* shownHelicopters;
     };
     const Step steps[] = {
-        {0.9, 0, 3, false, true, true, true},      {1.1, 0, 3, true, true, true, true},
-        {2.1, 50, 3, true, false, true, true},     {5.1, 50, 3, false, false, true, true},
-        {6.1, 50, 3, true, false, true, true},     {7.1, 150, 4, true, false, false, true},
-        {12.1, 400, 6, true, false, false, false}, {15.1, 400, 6, false, false, false, false},
+        {0.9, 0, 3, false, true, true, true, "", ""},
+        {1.1, 0, 3, true, true, true, true, "+50", ""},
+        {2.1, 50, 3, true, false, true, true, "+50", ""},
+        {5.1, 50, 3, false, false, true, true, "", ""},
+        {6.1, 50, 3, true, false, true, true, "+100", "+1"},
+        {7.1, 150, 4, true, false, false, true, "+100", "+1"},
+        {11.1, 150, 4, true, false, false, true, "+250", "+2"},
+        {12.1, 400, 6, true, false, false, false, "+250", "+2"},
+        {15.1, 400, 6, false, false, false, false, "", ""},
+    };
+    auto shown = [](const engine::Ref<engine::Text>& text) {
+        return text->gameObject()->activeInHierarchy() ? text->text : std::string();
     };
     double now = 0;
     for (const Step& s : steps) {
@@ -176,11 +187,12 @@ TEST_F(DailyQuestTest, StarsPastTheBarPayEveryChestInOrderFiveSecondsApartThenTh
         EXPECT_EQ(ChestShown(1), s.chest1);
         EXPECT_EQ(ChestShown(2), s.chest2);
         EXPECT_EQ(ChestShown(3), s.chest3);
+        EXPECT_EQ(shown(Manager()->chestCoinsText), s.shownCoins);
+        EXPECT_EQ(shown(Manager()->chestBoosterText), s.shownHelicopters);
     }
     EXPECT_EQ(StoredInt("coins"), 400);
     EXPECT_EQ(StoredInt("numberOfHelicopters"), 6);
     EXPECT_EQ(TextOf("coinsText"), "400");
-    EXPECT_EQ(Manager()->chestCoinsText->text, "+250");
     EXPECT_EQ(SoundsPlayed("dailyReward"), 3);
 
     Manager()->GiveGiftStars();

@@ -251,7 +251,10 @@ LevelPlay LevelPlayer::Play() {
             play.result = "stuck";
             break;
         }
-        engine::Engine::Step();
+        if (step_)
+            step_();
+        else
+            engine::Engine::Step();
     }
     if (play.result.empty()) play.result = "out of time";
     play.frames = frame_;

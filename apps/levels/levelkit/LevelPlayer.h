@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ struct LevelPlay {
 class LevelPlayer {
   public:
     explicit LevelPlayer(int maxFrames = 60 * 300) : maxFrames_(maxFrames) {}
+    // `step` runs one game frame in place of Engine::Step (a benchmark times each frame).
+    LevelPlayer(int maxFrames, std::function<void()> step) : maxFrames_(maxFrames), step_(std::move(step)) {}
     LevelPlay Play();
 
   private:
@@ -41,6 +44,7 @@ class LevelPlayer {
     std::string LostReason() const;
 
     int maxFrames_;
+    std::function<void()> step_;
     int frame_ = 0;
     std::map<const Vehicle*, DriveResult> paths_;
     std::map<const Vehicle*, bool> hazardous_;

@@ -128,3 +128,63 @@ TEST(DrawListTest, ShapesFarOffTheWindowAreCutNotLooped) {
     }
 }
 }  // namespace
+
+namespace {
+// Redrawing only the boxes where two frames' lists differ, over the first frame, gives the very
+// pixels of drawing the second frame whole: shapes moved, recoloured, under and over others, clipped.
+class PartialRedrawTest : public SoftwareSurfaceTest {
+  protected:
+    static void Frame(lotbreak::DrawList& l, float x, SDL_Color badge) {
+        const SDL_Color back{22, 26, 36, 255}, car{200, 60, 60, 255}, glass{90, 160, 220, 160};
+        l.Rect(0, 0, kWidth, kHeight, back);
+        l.RoundedRect(40, 100, 120, 200, 14, car, lotbreak::Shade(car, 0.7f));
+        l.Circle(x, 400, 36, lotbreak::Rgba(240, 200, 40));  // moves
+        l.Ellipse(x + 20, 410, 50, 20, 0.3f, glass);         // over the mover, half see-through
+        const SDL_Rect clip{300, 600, 120, 80};
+        l.SetClip(&clip);
+        l.Rect(280, 580, 200, 200, badge);  // recoloured, inside a clip
+        l.SetClip(nullptr);
+        l.Ring(360, 640, 50, 6, lotbreak::Rgba(255, 255, 255));  // over the clipped one, unchanged
+    }
+    std::vector<Uint32> Pixels() const {
+        const auto* p = static_cast<const Uint32*>(surface->pixels);
+        return std::vector<Uint32>(p, p + kWidth * kHeight);
+    }
+};
+
+TEST_F(PartialRedrawTest, ChangedBoxesOverTheLastFrameMatchAWholeRedraw) {
+    lotbreak::DrawList before, after;
+    Frame(before, 200, lotbreak::Rgba(40, 200, 90));
+    Frame(after, 236, lotbreak::Rgba(200, 40, 160));
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    Present(after);
+    const std::vector<Uint32> whole = Pixels();
+
+    Present(before);
+    std::vector<lotbreak::DrawList::Extent> was, now;
+    before.Extents(was);
+    after.Extents(now);
+    std::vector<SDL_Rect> boxes;
+    ASSERT_TRUE(lotbreak::DrawList::ChangedBoxes(now, was, kWidth, kHeight, boxes));
+    long area = 0;
+    for (const SDL_Rect& box : boxes) {
+        area += static_cast<long>(box.w) * box.h;
+        SDL_RenderSetClipRect(renderer, &box);
+        SDL_RenderFillRect(renderer, &box);
+        after.Flush(renderer, box);
+    }
+    SDL_RenderFlush(renderer);
+    EXPECT_LT(area, kWidth * kHeight / 10) << "only the changed parts are drawn";
+    EXPECT_EQ(Pixels(), whole);
+
+    lotbreak::DrawList longer;
+    Frame(longer, 236, lotbreak::Rgba(200, 40, 160));
+    longer.Rect(0, 0, 10, 10, lotbreak::Rgba(1, 2, 3));
+    std::vector<lotbreak::DrawList::Extent> more;
+    longer.Extents(more);
+    EXPECT_FALSE(lotbreak::DrawList::ChangedBoxes(more, now, kWidth, kHeight, boxes))
+        << "lists of another length are drawn whole";
+    EXPECT_TRUE(lotbreak::DrawList::ChangedBoxes(now, now, kWidth, kHeight, boxes));
+    EXPECT_TRUE(boxes.empty()) << "nothing changed, nothing to draw";
+}
+}  // namespace

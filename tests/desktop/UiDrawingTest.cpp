@@ -100,6 +100,57 @@ TEST_F(UiDrawingTest, DayTilesShowCollectedGreyAndTodaysWithAGoldEdge) {
     EXPECT_FALSE(grey(At(420 + 45, 480 - 45))) << "and carries a check mark at its top right corner";
 }
 
+// A full-screen overlay in the shared look: behind a card it dims what lies below so far that a
+// bright button there no longer reads, whatever alpha content gave it; without a card it is a screen
+// of its own and nothing below shows.
+TEST_F(UiDrawingTest, FullScreenOverlaysHideWhatLiesBelow) {
+    struct Case {
+        const char* name;
+        bool card;
+        int maxRed;
+    };
+    for (Case c : {Case{"dim behind a card", true, 40}, Case{"a screen of its own", false, 0}}) {
+        SCOPED_TRACE(c.name);
+        auto* screen = engine::World::Create("screen", canvas->transform());
+        auto* srt = screen->AddComponent<engine::RectTransform>();
+        srt->anchorMin = {0, 0};
+        srt->anchorMax = {1, 1};
+        Box("button", screen, {-400, -800}, {200, 120}, {1, 0, 0, 1});
+        auto* overlay = Box("overlay", screen, {0, 0}, {0, 0}, {0, 0, 0, 0.3f});
+        auto* rt = overlay->GetComponent<engine::RectTransform>();
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {1, 1};
+        overlay->GetComponent<engine::Image>()->sprite = "overlayDim";
+        if (c.card)
+            Box("card", overlay, {0, 0}, {600, 600}, {1, 1, 1, 1})->GetComponent<engine::Image>()->sprite =
+                "panel";
+        Frame();
+        int red = static_cast<int>((At(70, 880) >> 16) & 0xff);
+        EXPECT_LE(red, c.maxRed) << "the button below shows through";
+        screen->SetActive(false);
+    }
+}
+
+// A sound switch reads its state: on, a green track with the knob on the right; off, a grey one with
+// the knob on the left.
+TEST_F(UiDrawingTest, ASoundToggleInAWideBoxIsASwitch) {
+    auto* toggle = Box("soundButtonImage", canvas, {0, 0}, {440, 220}, {1, 1, 1, 1});
+    auto channel = [](Uint32 p, int shift) { return static_cast<int>((p >> shift) & 0xff); };
+    auto greenish = [&](Uint32 p) {
+        return channel(p, 8) > channel(p, 16) + 60 && channel(p, 8) > channel(p, 0) + 60;
+    };
+    auto white = [&](Uint32 p) { return channel(p, 16) > 240 && channel(p, 8) > 240 && channel(p, 0) > 240; };
+    // The box spans x 160..380 and y 425..535; the knob fills one end.
+    toggle->GetComponent<engine::Image>()->sprite = "soundOn";
+    Frame();
+    EXPECT_TRUE(greenish(At(200, 480))) << "on: green track on the left";
+    EXPECT_TRUE(white(At(290, 480))) << "on: knob on the right";
+    toggle->GetComponent<engine::Image>()->sprite = "soundOff";
+    Frame();
+    EXPECT_FALSE(greenish(At(340, 480))) << "off: no green";
+    EXPECT_TRUE(white(At(180, 480))) << "off: knob on the left";
+}
+
 }  // namespace
 
 namespace {

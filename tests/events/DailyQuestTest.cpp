@@ -7,6 +7,7 @@
 #include "game/events/CustomDailyQuest.h"
 #include "game/events/DailyQuestManager.h"
 #include "game/events/QuestObject.h"
+#include "game/levelflow/GameUIController.h"
 #include "game/playerdata/UserData.h"
 #include "menu/MenuFixture.h"
 #include "sdk/Steering.h"
@@ -386,6 +387,36 @@ TEST_F(SingleQuestTest, ThePanelShowsItsQuestCoversTheBoardAndCannotPayWithoutTh
     row->OnClickQuest();
     EXPECT_TRUE(row->gameObject()->activeInHierarchy());
     EXPECT_EQ(UserData::stars, 0);
+}
+
+// The panel gives the board back its input only while the level is still played: a car already on
+// its way may win or fail the level while the panel is up.
+TEST_F(SingleQuestTest, ClosingThePanelLeavesTheBoardClosedWhenTheLevelEndedMeanwhile) {
+    struct Case {
+        const char* name;
+        void (*meanwhile)();
+        bool input;
+    };
+    const Case cases[] = {
+        {"nothing happens", [] {}, true},
+        {"a pedestrian is hit",
+         [] { lotbreak::GameUIController::Instance->ShowFailedScreen(true, false, false); }, false},
+        {"the last car leaves", [] { lotbreak::GameUIController::Instance->CompleteLevel(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::ResetProcessState();
+        Store().DeleteAll();
+        Store().SetInt("currentLevelIndex", 11);
+        Open("Game");
+        Run(1.5);
+        ASSERT_TRUE(lotbreak::Vehicle::canTakeInput);
+        ASSERT_TRUE(Click("dailyQuestButton"));
+        c.meanwhile();
+        Frames(1);
+        ASSERT_TRUE(Click("OnClickCloseDailyQuest"));
+        EXPECT_EQ(lotbreak::Vehicle::canTakeInput, c.input);
+    }
 }
 
 }  // namespace

@@ -246,6 +246,38 @@ TEST_F(DailyQuestTest, AChestPaysOncePerCycle) {
     EXPECT_EQ(UserData::coins, 150);
 }
 
+// Two gains a moment apart pay two chests at once: the one payout panel shows what both pay and
+// stays up until the later one is done.
+TEST_F(DailyQuestTest, OverlappingPayoutsShowTheirSumUntilTheLastIsDone) {
+    Store().SetInt("stars", 8);
+    OpenQuests();
+    Manager()->GiveStars(5, nullptr);  // 13: the chest at 10
+    Run(0.5);
+    Manager()->GiveStars(15, nullptr);  // 28: the chest at 25
+    struct Step {
+        double at;
+        bool panel;
+        const char* coins;
+        const char* helicopters;
+    };
+    const Step steps[] = {
+        {1.1, true, "+50", "+0"},  {1.6, true, "+150", "+1"}, {4.9, true, "+150", "+1"},
+        {5.1, true, "+100", "+1"}, {5.6, false, "", ""},
+    };
+    double now = 0.5;
+    for (const Step& s : steps) {
+        Run(s.at - now);
+        now = s.at;
+        SCOPED_TRACE("at " + std::to_string(s.at) + " s");
+        EXPECT_EQ(Manager()->freePackScreen->activeInHierarchy(), s.panel);
+        if (!s.panel) continue;
+        EXPECT_EQ(Manager()->chestCoinsText->text, s.coins);
+        EXPECT_EQ(Manager()->chestBoosterText->text, s.helicopters);
+    }
+    EXPECT_EQ(UserData::coins, 150);
+    EXPECT_EQ(UserData::numberOfHelicopters, 4);
+}
+
 TEST_F(DailyQuestTest, TheStarFliesFromItsSourceToTheNextChestInOneSecond) {
     Store().SetInt("quest_numOfHintsUsed", 3);
     OpenQuests();

@@ -8,7 +8,11 @@
 #include <iostream>
 #include <thread>
 
+#include "apps/desktop/EditorEntry.h"
+#include "apps/desktop/EditorScreen.h"
 #include "apps/desktop/FocusPause.h"
+#include "apps/desktop/PlayTest.h"
+#include "apps/desktop/PlayTestBar.h"
 #include "apps/desktop/Window.h"
 #include "apps/sim/SaveGuard.h"
 #include "apps/sim/ScriptRunner.h"
@@ -106,6 +110,8 @@ bool DesktopApp::Setup(std::string& error) {
 bool DesktopApp::OpenStore(std::string& error) {
     // Scripts and screenshots start from a fresh store unless told otherwise.
     std::string save = options_.save;
+    // The editor's play-tests run on a scratch store; a player's progress is never opened.
+    if (options_.edit) save = ":memory:";
     if (save.empty() && !Steered()) {
         save = engine::SettingsStore::DefaultPath();
         if (save == ":memory:")
@@ -164,6 +170,10 @@ int DesktopApp::Run() {
         Window window(options_.dev);
         if (!Setup(error) || !window.Open(Placement(), options_.fullscreen, error)) {
             std::cerr << "lotbreak: error: " << error << "\n";
+        } else if (options_.edit && !options_.screenshot.empty()) {
+            code = EditScreenshot(window);
+        } else if (options_.edit) {
+            code = Edit(window, false);
         } else if (!options_.script.empty()) {
             code = Script(window);
         } else if (!options_.screenshot.empty()) {
@@ -202,6 +212,8 @@ int DesktopApp::Interactive(Window& window) {
                      [this](bool paused) { audio_.Pause(paused); });
     window.onForeground = [&pause](bool foreground) { pause.SetForeground(foreground); };
     window.screenshotFolder = engine::UserDirs::Pictures();
+    EditorEntry entry(window.atlas());
+    if (options_.dev) window.SetLayer(&entry);
     using Seconds = std::chrono::duration<double>;
     const Seconds step(engine::Time::kFixedStep);
     auto last = Clock::now();
@@ -221,6 +233,12 @@ int DesktopApp::Interactive(Window& window) {
         if (owed > step) owed = step;
         window.Render();
         NoteFirstFrame();
+        if (entry.TakeRequest()) {
+            EditFromGame(window);
+            window.SetLayer(&entry);
+            last = Clock::now();
+            owed = step;
+        }
         auto wait = step - owed - (Clock::now() - last);
         if (wait > Seconds(0.001)) std::this_thread::sleep_for(wait);
     }
@@ -228,6 +246,83 @@ int DesktopApp::Interactive(Window& window) {
         if (const std::string file = PlacementFile(); !file.empty() && !WindowPlacement::Save(file, *rect))
             engine::Log::Warning("Cannot remember the window's place in " + file);
     return 0;
+}
+
+void DesktopApp::EditFromGame(Window& window) {
+    engine::ResetProcessState();
+    engine::SettingsStore::Open(":memory:");
+    Edit(window, true);
+    window.SetLayer(nullptr);
+    window.onBack = nullptr;
+    engine::ResetProcessState();
+    std::string error;
+    if (!OpenStore(error)) engine::Log::Error("Cannot open the settings store again: " + error);
+    engine::SceneManager::LoadScene(StartScene());
+}
+
+int DesktopApp::Edit(Window& window, bool fromGame) {
+    EditorScreen editor(window.atlas(), options_.force);
+    editor.Open(fromGame ? std::string() : options_.editFile);
+    PlayTest play;
+    PlayTestBar bar(window.atlas());
+    window.SetLayer(&editor);
+    window.onBack = [&bar] { bar.RequestBack(); };
+    using Seconds = std::chrono::duration<double>;
+    const Seconds step(engine::Time::kFixedStep);
+    auto last = Clock::now();
+    Seconds owed = step;
+    while (window.PumpEvents() && !platform_.quitRequested) {
+        const auto now = Clock::now();
+        owed += now - last;
+        last = now;
+        if (play.running()) {
+            for (int frames = 0; owed >= step && frames < kMaxFixedFramesPerRender; ++frames, owed -= step) {
+                window.SyncScreenSize();
+                engine::Engine::Step();
+            }
+            if (bar.TakeBackRequest() || play.Over()) {
+                const std::string outcome = play.Outcome();
+                play.Stop();
+                editor.Say(outcome);
+                window.SetLayer(&editor);
+            }
+        } else {
+            owed = std::min(owed, step);
+            bar.TakeBackRequest();
+            if (editor.TakeCloseRequest() && fromGame) break;
+            if (editor.TakePlayRequest()) {
+                std::string error;
+                if (play.Start(editor.editor().Level(), error))
+                    window.SetLayer(&bar);
+                else
+                    editor.Say("Cannot play: " + error, true);
+            }
+        }
+        if (owed > step) owed = step;
+        window.Render();
+        NoteFirstFrame();
+        const auto wait = step - owed - (Clock::now() - last);
+        if (wait > Seconds(0.001)) std::this_thread::sleep_for(wait);
+    }
+    play.Stop();
+    window.SetLayer(nullptr);
+    return 0;
+}
+
+int DesktopApp::EditScreenshot(Window& window) {
+    window.keysActive = false;
+    EditorScreen editor(window.atlas(), options_.force);
+    editor.Open(options_.editFile);
+    window.SetLayer(&editor);
+    for (int i = 0; i < options_.frames; ++i) {
+        window.PumpEvents(false);
+        if (i + 1 < options_.frames) window.Render();
+    }
+    std::string error;
+    const bool ok = window.Screenshot(options_.screenshot, error);
+    window.SetLayer(nullptr);
+    if (!ok) std::cerr << "lotbreak: error: " << error << "\n";
+    return ok ? 0 : 2;
 }
 
 int DesktopApp::Screenshot(Window& window) {

@@ -37,6 +37,11 @@ class DesktopApp {
     int Interactive(Window& window);
     int Screenshot(Window& window);
     int Script(Window& window);
+    // The level editor until the window closes (or, opened from the game, until it is left).
+    int Edit(Window& window, bool fromGame);
+    int EditScreenshot(Window& window);
+    // The editor opened from the game's settings panel, then the game again from its start.
+    void EditFromGame(Window& window);
     void NoteFirstFrame();
 
     Options options_;

@@ -335,28 +335,129 @@ uint64_t DrawList::Hash() const {
 void DrawList::Flush(SDL_Renderer* renderer) const {
     for (const Cmd& c : cmds_) {
         SDL_RenderSetClipRect(renderer, c.clipOn ? &c.clip : nullptr);
-        switch (c.kind) {
-            case Kind::Geometry:
-                SDL_SetRenderDrawBlendMode(renderer,
-                                           c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_RenderGeometry(renderer, c.texture, vertices_.data() + c.first, c.count,
-                                   indices_.data() + c.firstIndex, c.indexCount);
-                break;
-            case Kind::Fill:
-                // Opaque fills skip blending: software rasterisers then just store pixels.
-                SDL_SetRenderDrawBlendMode(renderer,
-                                           c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
-                SDL_RenderFillRectsF(renderer, rects_.data() + c.first, c.count);
-                break;
-            case Kind::Copy:
-                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-                SDL_SetTextureAlphaMod(c.texture, c.color.a);
-                SDL_RenderCopyF(renderer, c.texture, nullptr, &c.dest);
-                break;
-        }
+        Draw(renderer, c);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void DrawList::Flush(SDL_Renderer* renderer, const SDL_Rect& within) const {
+    for (const Cmd& c : cmds_) {
+        SDL_Rect box = Box(c), clip;
+        if (!SDL_IntersectRect(&box, &within, &clip)) continue;
+        SDL_RenderSetClipRect(renderer, &clip);
+        Draw(renderer, c);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+SDL_Rect DrawList::Box(const Cmd& c) const {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    auto add = [&](float x, float y) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    };
+    switch (c.kind) {
+        case Kind::Geometry:
+            for (int i = 0; i < c.count; ++i) {
+                const SDL_FPoint& p = vertices_[static_cast<size_t>(c.first + i)].position;
+                add(p.x, p.y);
+            }
+            break;
+        case Kind::Fill:
+            for (int i = 0; i < c.count; ++i) {
+                const SDL_FRect& r = rects_[static_cast<size_t>(c.first + i)];
+                add(r.x, r.y);
+                add(r.x + r.w, r.y + r.h);
+            }
+            break;
+        case Kind::Copy:
+            add(c.dest.x, c.dest.y);
+            add(c.dest.x + c.dest.w, c.dest.y + c.dest.h);
+            break;
+    }
+    if (x1 < x0 || y1 < y0) return SDL_Rect{0, 0, 0, 0};
+    // A pixel of margin: rasterisers round edges either way.
+    const int left = static_cast<int>(std::floor(x0)) - 1, top = static_cast<int>(std::floor(y0)) - 1;
+    SDL_Rect box{left, top, static_cast<int>(std::ceil(x1)) + 1 - left,
+                 static_cast<int>(std::ceil(y1)) + 1 - top};
+    if (!c.clipOn) return box;
+    SDL_Rect clipped;
+    return SDL_IntersectRect(&box, &c.clip, &clipped) ? clipped : SDL_Rect{0, 0, 0, 0};
+}
+
+void DrawList::Extents(std::vector<Extent>& out) const {
+    out.clear();
+    out.reserve(cmds_.size());
+    for (const Cmd& c : cmds_) {
+        uint64_t h = 1469598103934665603ull;
+        h = Mix(h, &c.kind, sizeof c.kind);
+        h = Mix(h, &c.texture, sizeof c.texture);
+        h = Mix(h, &c.color, sizeof c.color);
+        h = Mix(h, &c.clipOn, sizeof c.clipOn);
+        if (c.clipOn) h = Mix(h, &c.clip, sizeof c.clip);
+        switch (c.kind) {
+            case Kind::Geometry:
+                h = Mix(h, vertices_.data() + c.first, static_cast<size_t>(c.count) * sizeof(SDL_Vertex));
+                h = Mix(h, indices_.data() + c.firstIndex, static_cast<size_t>(c.indexCount) * sizeof(int));
+                break;
+            case Kind::Fill:
+                h = Mix(h, rects_.data() + c.first, static_cast<size_t>(c.count) * sizeof(SDL_FRect));
+                break;
+            case Kind::Copy:
+                h = Mix(h, &c.dest, sizeof c.dest);
+                break;
+        }
+        out.push_back({Box(c), h});
+    }
+}
+
+bool DrawList::ChangedBoxes(const std::vector<Extent>& now, const std::vector<Extent>& before, int width,
+                            int height, std::vector<SDL_Rect>& boxes) {
+    boxes.clear();
+    if (now.size() != before.size()) return false;
+    const SDL_Rect screen{0, 0, width, height};
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (now[i] == before[i]) continue;
+        for (const SDL_Rect& r : {now[i].box, before[i].box}) {
+            SDL_Rect box;
+            if (!SDL_IntersectRect(&r, &screen, &box)) continue;
+            // Merged into every box it overlaps, so the boxes drawn never overlap.
+            for (size_t k = 0; k < boxes.size();) {
+                if (SDL_HasIntersection(&boxes[k], &box)) {
+                    SDL_UnionRect(&boxes[k], &box, &box);
+                    boxes.erase(boxes.begin() + static_cast<long>(k));
+                    k = 0;
+                } else {
+                    ++k;
+                }
+            }
+            boxes.push_back(box);
+        }
+    }
+    long area = 0;
+    for (const SDL_Rect& b : boxes) area += static_cast<long>(b.w) * b.h;
+    // Most of the window changed: drawing it whole costs no more. (No box: the changes lie outside.)
+    return area * 2 < static_cast<long>(width) * height;
+}
+
+void DrawList::Draw(SDL_Renderer* renderer, const Cmd& c) const {
+    switch (c.kind) {
+        case Kind::Geometry:
+            SDL_SetRenderDrawBlendMode(renderer, c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(renderer, c.texture, vertices_.data() + c.first, c.count,
+                               indices_.data() + c.firstIndex, c.indexCount);
+            break;
+        case Kind::Fill:
+            // Opaque fills skip blending: software rasterisers then just store pixels.
+            SDL_SetRenderDrawBlendMode(renderer, c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRectsF(renderer, rects_.data() + c.first, c.count);
+            break;
+        case Kind::Copy:
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            SDL_RenderCopyF(renderer, c.texture, nullptr, &c.dest);
+            break;
+    }
 }
 
 }  // namespace lotbreak

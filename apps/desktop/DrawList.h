@@ -42,6 +42,25 @@ class DrawList {
 
     uint64_t Hash() const;
     void Flush(SDL_Renderer* renderer) const;
+
+    // Where one command draws (window pixels, within its clip) and a hash of what it draws. Two frames
+    // whose lists match command for command but for a few differ only inside those few's boxes.
+    struct Extent {
+        SDL_Rect box;
+        uint64_t hash;
+        bool operator==(const Extent& o) const {
+            return hash == o.hash && box.x == o.box.x && box.y == o.box.y && box.w == o.box.w &&
+                   box.h == o.box.h;
+        }
+    };
+    void Extents(std::vector<Extent>& out) const;
+    // Boxes (apart, or merged where they overlap) holding every command of `now` that differs from
+    // `before`, within a window of that size; false when the lists differ in length or over half the
+    // window, where a whole redraw costs no more.
+    static bool ChangedBoxes(const std::vector<Extent>& now, const std::vector<Extent>& before, int width,
+                             int height, std::vector<SDL_Rect>& boxes);
+    // Draws only what falls inside `within`, everything else left as it is on the target.
+    void Flush(SDL_Renderer* renderer, const SDL_Rect& within) const;
     size_t commandCount() const { return cmds_.size(); }
 
   private:
@@ -57,6 +76,8 @@ class DrawList {
         SDL_FRect dest;              // copies
     };
     Cmd& Open(Kind kind, SDL_Texture* texture, SDL_Color color);
+    SDL_Rect Box(const Cmd& c) const;
+    void Draw(SDL_Renderer* renderer, const Cmd& c) const;
     void Fill(float x, float y, float w, float h, SDL_Color color);
 
     std::vector<SDL_Vertex> vertices_;

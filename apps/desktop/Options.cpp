@@ -29,6 +29,7 @@ struct Words {
     bool verbose = false;
     uint64_t seed = 0;
     CLI::Option* seedOption = nullptr;
+    CLI::Option* editOption = nullptr;
 };
 
 void Describe(CLI::App& app, Options& o, Words& w) {
@@ -61,6 +62,11 @@ void Describe(CLI::App& app, Options& o, Words& w) {
     auto* frames = app.add_option("--frames", o.frames, "frames rendered before the screenshot")
                        ->check(CLI::Range(1, 1000000))
                        ->type_name("N");
+    w.editOption = app.add_option("--edit", o.editFile, "the level editor, on a level file or a blank lot")
+                       ->expected(0, 1)
+                       ->type_name("[FILE]");
+    app.add_flag("--force", o.force, "let the editor overwrite a shipped level");
+    w.editOption->excludes(script);
     shot->needs(frames);
     frames->needs(shot);
     script->excludes(shot);
@@ -99,6 +105,7 @@ bool Options::Parse(const std::vector<std::string>& args, Options& o, std::strin
         return false;
     }
     if (w.seedOption->count() > 0) o.seed = w.seed;
+    o.edit = w.editOption->count() > 0;
     if (!w.ads.empty()) o.adsFill = w.ads == "fill";
     if (!w.logLevel.empty()) engine::Log::ParseLevel(w.logLevel, o.logLevel);
     if (w.verbose) o.logLevel = engine::LogLevel::Debug;

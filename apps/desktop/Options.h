@@ -23,6 +23,9 @@ struct Options {
     std::optional<int> width, height;  // --size; otherwise the remembered or fitting size
     bool fullscreen = false;
     engine::LogLevel logLevel = engine::LogLevel::Warning;
+    bool edit = false;     // --edit: the level editor instead of the game
+    std::string editFile;  // the level it opens ("" for a blank lot)
+    bool force = false;    // the editor may overwrite a shipped level
 
     // What a parse left to print instead of running: the help or the version (exit 0).
     std::string printAndExit;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "apps/desktop/UiStyle.h"
 #include "engine/Log.h"
 
 namespace lotbreak {
@@ -320,6 +321,8 @@ SpriteAtlas::Style SpriteAtlas::StyleOf(const std::string& name) {
             if (icon.emoji == nullptr) {
                 bool sound = HasWord(w, {"sound", "music", "audio"}, true);
                 s.emoji = sound ? (off ? "\U0001F507" : "\U0001F50A") : (off ? "\U0001F4F4" : "\U0001F4F3");
+                s.toggle = true;
+                s.on = !off;
             } else {
                 s.emoji = icon.emoji;
             }
@@ -342,6 +345,7 @@ SpriteAtlas::Style SpriteAtlas::StyleOf(const std::string& name) {
     else if (has({"background", "overlay", "blocker", "fade"}) ||
              word({"bg", "rect", "solid", "fill", "white", "black", "dim"}))
         s.shape = Shape::Rect;
+    s.edged = s.shape == Shape::Circle && word({"badge", "alert"});
 
     struct Tone {
         const char* key;
@@ -393,6 +397,24 @@ void SpriteAtlas::DrawEmoji(DrawList& list, const std::string& utf8, SDL_FRect r
     list.Texture(t, corners, tint);
 }
 
+void SpriteAtlas::DrawSwitch(DrawList& list, const Style& style, SDL_FRect r, float unit, Look look) {
+    SDL_Color track = style.on ? UiStyle::kSwitchOn : UiStyle::kSwitchOff;
+    if (look == Look::Pressed) track = Shade(track, 0.86f);
+    if (look == Look::Disabled) track = WithAlpha(track, 0.5f);
+    float rad = r.h / 2;
+    list.RoundedRect(r.x, r.y + 4 * unit, r.w, r.h, rad, Shade(track, 0.7f), Shade(track, 0.7f));
+    list.RoundedRect(r.x, r.y, r.w, r.h, rad, Shade(track, 1.08f), Shade(track, 0.92f));
+    float inset = std::max(2.0f, r.h * 0.08f), knob = r.h - 2 * inset;
+    float kx = style.on ? r.x + r.w - inset - knob : r.x + inset;
+    list.Ellipse(kx + knob / 2, r.y + inset + knob / 2 + 3 * unit, knob / 2, knob / 2, 0,
+                 WithAlpha(Rgba(0, 0, 0), 0.2f));
+    list.Ellipse(kx + knob / 2, r.y + inset + knob / 2, knob / 2, knob / 2, 0, UiStyle::kSwitchKnob);
+    float icon = knob * 0.66f;
+    SDL_Color tint = style.on ? SDL_Color{255, 255, 255, 255} : SDL_Color{160, 160, 160, 230};
+    DrawEmoji(list, style.emoji,
+              SDL_FRect{kx + (knob - icon) / 2, r.y + inset + (knob - icon) / 2, icon, icon}, tint);
+}
+
 void SpriteAtlas::DrawTurnedShape(DrawList& list, const Style& style, SDL_FRect r, SDL_Color c, float unit,
                                   float angle, float fill, int fillMethod) {
     // A horizontal or vertical fill keeps the left or bottom part of the turned shape.
@@ -429,13 +451,19 @@ void SpriteAtlas::DrawTurnedShape(DrawList& list, const Style& style, SDL_FRect 
 
 void SpriteAtlas::DrawShape(DrawList& list, const Style& style, SDL_FRect r, SDL_Color c, float unit,
                             bool pressed) {
-    const SDL_Color shadow = WithAlpha(Rgba(0, 0, 0), 0.28f * c.a / 255.f);
     switch (style.shape) {
         case Shape::Rect:
             list.Rect(r.x, r.y, r.w, r.h, c);
             break;
         case Shape::Circle:
-            list.Ellipse(r.x + r.w / 2, r.y + r.h / 2, r.w / 2, r.h / 2, 0, c);
+            if (style.edged) {
+                float e = std::max(1.5f, UiStyle::kBadgeEdge * unit);
+                list.Ellipse(r.x + r.w / 2, r.y + r.h / 2, r.w / 2, r.h / 2, 0,
+                             WithAlpha(UiStyle::kBadgeEdgeColor, c.a / 255.f));
+                list.Ellipse(r.x + r.w / 2, r.y + r.h / 2, r.w / 2 - e, r.h / 2 - e, 0, c);
+            } else {
+                list.Ellipse(r.x + r.w / 2, r.y + r.h / 2, r.w / 2, r.h / 2, 0, c);
+            }
             break;
         case Shape::Pill:
             list.RoundedRect(r.x, r.y, r.w, r.h, std::min(r.w, r.h) / 2, c, c);
@@ -450,14 +478,15 @@ void SpriteAtlas::DrawShape(DrawList& list, const Style& style, SDL_FRect r, SDL
             }
             break;
         case Shape::Panel: {
-            float rad = std::min(40 * unit, std::min(r.w, r.h) / 4);
-            list.RoundedRect(r.x, r.y + 10 * unit, r.w, r.h, rad, shadow, shadow);
+            float rad = std::min(UiStyle::kCardRadius * unit, std::min(r.w, r.h) / 4);
+            SDL_Color drop = WithAlpha(Rgba(0, 0, 0), UiStyle::kCardShadowAlpha * c.a / 255.f);
+            list.RoundedRect(r.x, r.y + UiStyle::kCardShadowDrop * unit, r.w, r.h, rad, drop, drop);
             list.RoundedRect(r.x, r.y, r.w, r.h, rad, c, Shade(c, 0.94f));
             break;
         }
         case Shape::Button: {
-            float rad = std::min(30 * unit, r.h / 2.5f);
-            float lip = std::max(2.0f, std::min(10 * unit, r.h * 0.1f));
+            float rad = std::min(UiStyle::kButtonRadius * unit, r.h / 2.5f);
+            float lip = std::max(2.0f, std::min(UiStyle::kButtonLip * unit, r.h * 0.1f));
             float drop = pressed ? lip * 0.7f : 0;
             list.RoundedRect(r.x, r.y + lip, r.w, r.h - lip, rad, Shade(c, 0.62f), Shade(c, 0.62f));
             list.RoundedRect(r.x, r.y + drop, r.w, r.h - lip, rad, Shade(c, 1.18f), Shade(c, 0.92f));
@@ -521,7 +550,9 @@ void SpriteAtlas::DrawSprite(DrawList& list, const std::string& name, SDL_FRect 
         list.SetClip(&c);
         clipped = true;
     }
-    if (style.shape == Shape::Emoji) {
+    if (style.toggle && r.w >= r.h * UiStyle::kSwitchAspect) {
+        DrawSwitch(list, style, r, unit, look);
+    } else if (style.shape == Shape::Emoji) {
         // Glyph colours cannot be desaturated; a disabled icon is dimmed instead.
         SDL_Color t = look == Look::Disabled  ? SDL_Color{150, 150, 150, static_cast<uint8_t>(tint.a * 0.75f)}
                       : look == Look::Pressed ? Shade(tint, 0.86f)

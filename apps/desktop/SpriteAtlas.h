@@ -26,7 +26,10 @@ namespace lotbreak {
 //    rounded panel with a shadow), bg/background/overlay/rect/solid (plain), circle/dot/badge,
 //    pill/bar/track/progress, ring/outline, glow; anything else is a rounded rectangle;
 //  - a colour word gives the base colour (green, red, blue, yellow/gold, orange, purple, pink,
-//    grey/gray, black, white, dark, teal), multiplied by the Image's colour.
+//    grey/gray, black, white, dark, teal), multiplied by the Image's colour;
+//  - a sound or vibration icon in a box wider than tall is a switch: a track, green when on and grey
+//    when off, with the icon in its knob on the matching side.
+// Measures and colours of the shapes come from UiStyle.
 class SpriteAtlas {
   public:
     struct TextPiece {
@@ -73,9 +76,13 @@ class SpriteAtlas {
         Shape shape = Shape::Rounded;
         SDL_Color base{255, 255, 255, 255};
         std::string emoji;
+        bool toggle = false;  // an on/off icon (sound, vibration)
+        bool on = false;
+        bool edged = false;  // a badge: drawn with a white edge
     };
     // How a sprite name is drawn (exposed for tests).
     static Style StyleOf(const std::string& name);
+    const Style& CachedStyle(const std::string& name);
 
   private:
     // Looked up once, on the first text or icon.
@@ -84,9 +91,9 @@ class SpriteAtlas {
     TTF_Font* EmojiFont();
     void AddRuns(TextBlock& block, const std::string& text, int px, bool bold, int wrapWidth, int lineAlign);
     SDL_Texture* MakeTexture(SDL_Surface* surface);
-    const Style& CachedStyle(const std::string& name);
     void DrawShape(DrawList& list, const Style& style, SDL_FRect r, SDL_Color color, float unit,
                    bool pressed);
+    void DrawSwitch(DrawList& list, const Style& style, SDL_FRect r, float unit, Look look);
     void DrawTurnedShape(DrawList& list, const Style& style, SDL_FRect r, SDL_Color color, float unit,
                          float angle, float fill, int fillMethod);
 

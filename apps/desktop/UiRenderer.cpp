@@ -9,6 +9,7 @@
 #include "apps/desktop/DrawnComponents.h"
 #include "apps/desktop/ParticleDrawer.h"
 #include "apps/desktop/SpriteAtlas.h"
+#include "apps/desktop/UiStyle.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -70,7 +71,13 @@ void UiRenderer::Draw(DrawList& list, int width, int height) {
         if (auto* c = DrawnComponents::Of(g).canvas) canvases.emplace_back(c->sortingOrder, g);
     }
     std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (auto& [order, g] : canvases) DrawObject(list, g, 1, false, Turn{});
+    for (auto& [order, g] : canvases) {
+        auto* rt = DrawnComponents::Of(g).rect;
+        canvasRect_ =
+            rt ? rt->CanvasRect()
+               : engine::Rect{0, 0, engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight};
+        DrawObject(list, g, 1, false, Turn{});
+    }
     list.SetClip(nullptr);
 }
 
@@ -87,12 +94,48 @@ SDL_FPoint UiRenderer::Turn::Apply(float x, float y) const {
     return SDL_FPoint{x * c - y * s + tx, x * s + y * c + ty};
 }
 
-void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, bool disabled, Turn turn) {
+float UiRenderer::EdgeFade(const SDL_FRect& e, const SDL_FRect& view) const {
+    float band = UiStyle::kScrollFade * unit_;
+    float cy = e.y + e.h / 2;
+    float d = std::min(cy - view.y, view.y + view.h - cy);
+    return std::clamp(d / (e.h / 2 + band), 0.0f, 1.0f);
+}
+
+bool UiRenderer::DrawOverlay(DrawList& list, engine::GameObject* g, const engine::Image& img,
+                             const SDL_FRect& r) {
+    const float slack = 2;
+    engine::Rect own = DrawnComponents::Of(g).rect->CanvasRect();
+    const engine::Rect& c = canvasRect_;
+    bool full = own.x <= c.x + slack && own.y <= c.y + slack && own.x + own.width >= c.x + c.width - slack &&
+                own.y + own.height >= c.y + c.height - slack;
+    if (!full || img.color.a <= 0 || img.fillAmount < 1 || !g->transform()->parent()) return false;
+    bool card = false;
+    for (engine::Transform* child : g->transform()->children()) {
+        auto* ci = DrawnComponents::Of(child->gameObject()).image;
+        if (child->gameObject()->activeSelf() && ci && ci->enabled() &&
+            atlas_.CachedStyle(ci->sprite).shape == SpriteAtlas::Shape::Panel)
+            card = true;
+    }
+    SDL_Color color = ToSdl(img.color);
+    if (card) {
+        color.a = std::max<uint8_t>(color.a, static_cast<uint8_t>(UiStyle::kModalDim * 255));
+        list.Rect(r.x, r.y, r.w, r.h, color);
+    } else {
+        color.a = 255;
+        list.Gradient(r.x, r.y, r.w, r.h, color, Shade(color, UiStyle::kScreenShade));
+    }
+    return true;
+}
+
+void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, bool disabled, Turn turn,
+                            float alpha) {
     if (!g->activeInHierarchy() || g->isDestroyed()) return;
     const DrawnComponents parts = DrawnComponents::Of(g);
     const SDL_Rect* oldClip = list.clip();
     SDL_Rect savedClip = oldClip ? *oldClip : SDL_Rect{};
     bool clipped = false;
+    const engine::RectTransform* savedFade = fadeContent_;
+    const SDL_FRect savedView = fadeView_;
     std::optional<SDL_FRect> checkMark;
     if (parts.rect) {
         SDL_FRect r = ToPixels(parts.rect->CanvasRect(), height_);
@@ -138,19 +181,21 @@ void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, 
             float edge = 8 * unit_;
             list.TurnedRoundedRect(r.x + r.w / 2, r.y + r.h / 2, r.w + 2 * edge, r.h + 2 * edge,
                                    std::min(30 * unit_, std::min(r.w, r.h) / 3) + edge, turn.angle,
-                                   SDL_Color{255, 200, 40, 255});
+                                   WithAlpha(SDL_Color{255, 200, 40, 255}, alpha));
         }
         bool pressed = button && button == pressed_ && !disabled;
-        if (auto* img = parts.image; shown && img && img->enabled()) {
+        auto* img = parts.image;
+        bool overlay = shown && img && img->enabled() && !turn.turned() && DrawOverlay(list, g, *img, r);
+        if (shown && img && img->enabled() && !overlay) {
             auto look = disabled  ? SpriteAtlas::Look::Disabled
                         : pressed ? SpriteAtlas::Look::Pressed
                                   : SpriteAtlas::Look::Normal;
             int method = static_cast<int>(img->fillMethod);
-            atlas_.DrawSprite(list, img->sprite, r, ToSdl(img->color), unit_, img->fillAmount, method, look,
-                              turn.angle);
+            atlas_.DrawSprite(list, img->sprite, r, WithAlpha(ToSdl(img->color), alpha), unit_,
+                              img->fillAmount, method, look, turn.angle);
         }
         if (auto* text = parts.text; shown && text && text->enabled() && !text->text.empty())
-            DrawText(list, *text, r, disabled, turn.angle);
+            DrawText(list, *text, r, disabled, turn.angle, alpha);
         if (auto* fx = parts.effect; fx && fx->enabled()) {
             // UI effects spread over the whole canvas (confetti) or burst at the element.
             engine::Rect canvas{0, 0, engine::Canvas::kReferenceWidth, engine::Canvas::kReferenceHeight};
@@ -162,21 +207,33 @@ void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, 
             if (oldClip) SDL_IntersectRect(&c, oldClip, &c);
             list.SetClip(&c);
             clipped = true;
+            fadeContent_ = scroll->content.get();
+            fadeView_ = r;
         }
     }
-    for (engine::Transform* child : g->transform()->children())
-        DrawObject(list, child->gameObject(), pulse, disabled, turn);
+    // Elements of a scroll view fade out at its edges instead of being cut off hard.
+    const bool fades = parts.rect && parts.rect == fadeContent_;
+    for (engine::Transform* child : g->transform()->children()) {
+        float a = alpha;
+        if (auto* crt = fades ? DrawnComponents::Of(child->gameObject()).rect : nullptr)
+            a *= EdgeFade(ToPixels(crt->CanvasRect(), height_), fadeView_);
+        DrawObject(list, child->gameObject(), pulse, disabled, turn, a);
+    }
     if (checkMark) {
         // Over the element's top right corner, above its children.
         float side = std::min(checkMark->w, checkMark->h) * 0.34f;
         SDL_FRect at{checkMark->x + checkMark->w - side * 0.6f, checkMark->y - side * 0.4f, side, side};
-        atlas_.DrawEmoji(list, "\u2705", at, SDL_Color{255, 255, 255, 255}, turn.angle);
+        atlas_.DrawEmoji(list, "\u2705", at, WithAlpha(SDL_Color{255, 255, 255, 255}, alpha), turn.angle);
     }
-    if (clipped) list.SetClip(oldClip ? &savedClip : nullptr);
+    if (clipped) {
+        list.SetClip(oldClip ? &savedClip : nullptr);
+        fadeContent_ = savedFade;
+        fadeView_ = savedView;
+    }
 }
 
 void UiRenderer::DrawText(DrawList& list, const engine::Text& text, const SDL_FRect& r, bool disabled,
-                          float angle) {
+                          float angle, float alpha) {
     int px = std::max(6, static_cast<int>(std::lround(text.fontSize * unit_)));
     int wrap = std::max(1, static_cast<int>(r.w));
     int a = static_cast<int>(text.alignment);
@@ -188,6 +245,7 @@ void UiRenderer::DrawText(DrawList& list, const engine::Text& text, const SDL_FR
     y = std::round(y);
     SDL_Color c = ToSdl(text.color);
     if (disabled) c = WithAlpha(c, 0.6f);
+    if (alpha < 1) c = WithAlpha(c, alpha);
     float cx = r.x + r.w / 2, cy = r.y + r.h / 2, cs = std::cos(angle), sn = std::sin(angle);
     auto P = [&](float px, float py) {
         float dx = px - cx, dy = py - cy;

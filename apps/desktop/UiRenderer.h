@@ -8,6 +8,7 @@
 namespace engine {
 class GameObject;
 class Button;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -39,13 +40,25 @@ class UiRenderer {
         Turn Then(float angle, float qx, float qy) const;
         SDL_FPoint Apply(float x, float y) const;
     };
-    // `disabled`: inside a button that cannot be pressed (drawn greyed).
-    void DrawObject(DrawList& list, engine::GameObject* g, float pulse, bool disabled, Turn turn);
-    void DrawText(DrawList& list, const engine::Text& text, const SDL_FRect& r, bool disabled, float angle);
+    // `disabled`: inside a button that cannot be pressed (drawn greyed); `alpha`: the fade of an
+    // element near the edge of its scroll view, passed on to its children.
+    void DrawObject(DrawList& list, engine::GameObject* g, float pulse, bool disabled, Turn turn,
+                    float alpha = 1);
+    void DrawText(DrawList& list, const engine::Text& text, const SDL_FRect& r, bool disabled, float angle,
+                  float alpha);
+    // Draws a full-screen overlay in the shared look; false when `g` is no such overlay.
+    bool DrawOverlay(DrawList& list, engine::GameObject* g, const engine::Image& img, const SDL_FRect& r);
+    // How much of an element of the scroll view `view` (window pixels) is drawn: it fades out
+    // towards the view's top and bottom edges.
+    float EdgeFade(const SDL_FRect& element, const SDL_FRect& view) const;
 
     SpriteAtlas& atlas_;
     engine::Button* pressed_ = nullptr;
     int width_ = 0, height_ = 0;
+    engine::Rect canvasRect_{};  // the canvas being drawn, in reference units
+    // The content of the scroll view being drawn and the view's rectangle (window pixels).
+    const engine::RectTransform* fadeContent_ = nullptr;
+    SDL_FRect fadeView_{};
     float unit_ = 0.5f;
 };
 

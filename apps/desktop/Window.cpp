@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -48,6 +49,9 @@ bool Window::Open(const WindowPlacement::Rect& rect, bool fullscreen, std::strin
     }
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_RendererInfo info;
+    partialRedraw_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name &&
+                     std::strcmp(info.name, "software") == 0;
     if (!renderer_) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return false;
@@ -160,7 +164,7 @@ bool Window::Act(KeyAction action) {
             SaveScreenshotToFolder();
             break;
         case KeyAction::Back:
-            navigator_.Back();
+            if (!navigator_.Back() && onBack) onBack();
             break;
         case KeyAction::Confirm:
             navigator_.Confirm();
@@ -224,6 +228,12 @@ bool Window::PumpEvents(bool acceptInput) {
             if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which))
                 SDL_GameControllerClose(pad);
         if (!acceptInput) continue;
+        ToPixels(e);
+        // A layer of the window's own sees events first; one that covers the game keeps them all.
+        if (layer_ && (layer_->Handle(e, width_, height_) || layer_->CoversGame())) {
+            dirty_ = true;
+            continue;
+        }
         if (keysActive)
             if (KeyAction action = KeyMap::ActionOf(e); action != KeyAction::None) {
                 if (!Act(action)) open = false;
@@ -231,7 +241,6 @@ bool Window::PumpEvents(bool acceptInput) {
             }
         // A pointer takes over from the keyboard's highlight.
         if (e.type == SDL_MOUSEBUTTONDOWN) navigator_.ClearFocus();
-        ToPixels(e);
         if (input_.Handle(e, height_)) dirty_ = true;
     }
     SyncScreenSize();
@@ -241,11 +250,14 @@ bool Window::PumpEvents(bool acceptInput) {
 void Window::Build() {
     list_.Clear();
     list_.Rect(0, 0, static_cast<float>(width_), static_cast<float>(height_), kBackdrop);
-    board_.Draw(list_, width_, height_);
-    ui_.SetPressed(input_.pressedButton());
-    ui_.Draw(list_, width_, height_);
-    DrawFocus();
-    ads_.Draw(list_, width_, height_);
+    if (!layer_ || !layer_->CoversGame()) {
+        board_.Draw(list_, width_, height_);
+        ui_.SetPressed(input_.pressedButton());
+        ui_.Draw(list_, width_, height_);
+        DrawFocus();
+        ads_.Draw(list_, width_, height_);
+    }
+    if (layer_) layer_->Draw(list_, width_, height_);
 }
 
 void Window::DrawFocus() {
@@ -273,7 +285,20 @@ void Window::Render(bool force) {
     Build();
     uint64_t hash = list_.Hash();
     if (force || dirty_ || hash != lastHash_) {
-        Rasterise();
+        list_.Extents(extents_);
+        if (partialRedraw_ && !force && !dirty_ &&
+            DrawList::ChangedBoxes(extents_, lastExtents_, width_, height_, changed_)) {
+            for (const SDL_Rect& box : changed_) {
+                SDL_RenderSetClipRect(renderer_, &box);
+                SDL_SetRenderDrawColor(renderer_, kBackdrop.r, kBackdrop.g, kBackdrop.b, 255);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_RenderFillRect(renderer_, &box);
+                list_.Flush(renderer_, box);
+            }
+        } else {
+            Rasterise();
+        }
+        lastExtents_.swap(extents_);
         SDL_RenderPresent(renderer_);
         ++presented_;
         lastHash_ = hash;
@@ -300,6 +325,7 @@ bool Window::Screenshot(const std::string& path, std::string& error) {
     if (s) SDL_FreeSurface(s);
     SDL_RenderPresent(renderer_);
     lastHash_ = list_.Hash();
+    list_.Extents(lastExtents_);
     dirty_ = false;
     atlas_.EndFrame();
     return ok;

@@ -15,6 +15,7 @@
 #include "apps/desktop/TestAdOverlay.h"
 #include "apps/desktop/UiNavigator.h"
 #include "apps/desktop/UiRenderer.h"
+#include "apps/desktop/WindowLayer.h"
 #include "apps/desktop/WindowPlacement.h"
 
 namespace lotbreak {
@@ -55,6 +56,15 @@ class Window {
     // script or the screenshot option drives.
     bool keysActive = true;
 
+    // Back (Escape, pad B) with nothing left to close on screen.
+    std::function<void()> onBack;
+    // A screen of the window's own over (or instead of) the game; null for none.
+    void SetLayer(WindowLayer* layer) {
+        layer_ = layer;
+        dirty_ = true;
+    }
+    SpriteAtlas& atlas() { return atlas_; }
+
     int width() const { return width_; }
     int height() const { return height_; }
     uint64_t framesPresented() const { return presented_; }
@@ -79,9 +89,15 @@ class Window {
     UiRenderer ui_{atlas_};
     TestAdOverlay ads_{atlas_};
     InputMapper input_;
+    WindowLayer* layer_ = nullptr;
     DrawList list_;
     int width_ = 0, height_ = 0;
     uint64_t lastHash_ = 0;
+    // The software renderer draws into the window's own framebuffer, which keeps the last frame:
+    // only the changed part of a frame is drawn again.
+    bool partialRedraw_ = false;
+    std::vector<DrawList::Extent> extents_, lastExtents_;
+    std::vector<SDL_Rect> changed_;
     bool dirty_ = true;
     bool minimized_ = false;
     bool focused_ = true;

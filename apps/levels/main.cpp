@@ -14,7 +14,9 @@
 #include "levelkit/DifficultyModel.h"
 #include "levelkit/GameLevelCheck.h"
 #include "levelkit/LevelChecker.h"
+#include "levelkit/LevelFile.h"
 #include "levelkit/LevelGenerator.h"
+#include "levelkit/LevelReview.h"
 #include "levelkit/LevelSolver.h"
 #include "lotbreak/Version.h"
 
@@ -124,6 +126,9 @@ int RunCheck(const fs::path& where, bool modelOnly) {
             LevelRole role;
             role.firstSignals = !signalsSeen && !level->trafficSignals.empty();
             role.firstWalkers = !walkersSeen && !level->pedestrians.empty();
+            // One file alone: its place comes from the levels before it in its folder.
+            if (files.size() == 1 && fs::is_regular_file(where))
+                role = LevelFile::RoleOf(file.string(), *level);
             signalsSeen = signalsSeen || role.firstSignals;
             walkersSeen = walkersSeen || role.firstWalkers;
             found = checker.Check(*level, role);
@@ -228,6 +233,19 @@ int RunSolve(const fs::path& file) {
     return 0;
 }
 
+// The figures the editor's live panel shows, one a line, then the checker's faults.
+int RunReview(const fs::path& file) {
+    std::vector<std::string> errors;
+    const auto level = LevelFile::Read(file.string(), errors);
+    if (!level) {
+        for (const auto& e : errors) std::cerr << e << "\n";
+        return 1;
+    }
+    const auto figures = LevelReview().Review(*level, LevelFile::RoleOf(file.string(), *level));
+    for (const auto& line : LevelReview::Describe(figures)) std::cout << line << "\n";
+    return figures.solvable && figures.faults.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -262,12 +280,17 @@ int main(int argc, char** argv) {
     report->add_option("--trials", trials, "games each player model plays per level")
         ->check(CLI::Range(1, 100000));
 
+    auto* review = app.add_subcommand("review", "print what the editor's panel shows of one level");
+    std::string reviewFile;
+    review->add_option("FILE", reviewFile, "level template")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // Help and version print and succeed; every usage error is exit 2.
         return app.exit(e) == 0 ? 0 : 2;
     }
+    if (*review) return RunReview(reviewFile);
     if (*report) return RunReport(reportDir, trials);
     if (*gen) {
         if (from > to) {

@@ -54,6 +54,11 @@ void Helicopter::Update() {
             target = initialTransform.get();
         }
         if (target) Fly(target);
+    } else if (engine::Transform* home = initialTransform.get()) {
+        // Waiting at home: settle back to the home point's heading instead of staying turned the
+        // way the last flight came in.
+        float factor = std::min(1.0f, rotationSpeed * engine::Time::deltaTime);
+        transform()->SetRotation(Nlerp(transform()->rotation(), home->rotation(), factor));
     }
     UpdateSound();
 }

@@ -150,8 +150,10 @@ bool ExpandCar(const Json& v, const std::string& at, const std::set<std::string>
             if (!c.Vec3(wps[i], at + "/waypoints/" + std::to_string(i))) ok = false;
         int needed = direction >= 0 ? DirectionTypeExaminedPoints(static_cast<DirectionType>(direction)) : 1;
         if (static_cast<int>(wps.size()) < needed) {
-            c.Fail(at + "/waypoints", "a " + v["directionType"].get<std::string>() +
-                                          " route needs at least " + std::to_string(needed) +
+            // The type may itself be the fault (not a string): then the route is named plainly.
+            const std::string kind =
+                direction >= 0 ? v["directionType"].get<std::string>() + " route" : "route";
+            c.Fail(at + "/waypoints", "a " + kind + " needs at least " + std::to_string(needed) +
                                           " points, got " + std::to_string(wps.size()));
             ok = false;
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -11,6 +12,8 @@ namespace lotbreak {
 
 // Short messages to the player in a box that hides itself. Messages are not queued: a new one
 // replaces the text at once and the earlier timer still hides the box.
+// The box takes the first of its `boxHeights` (its anchored height) where it hides no button a finger
+// could press, else the one hiding fewest.
 // Long-lived: the first one created is kept across scene loads, later copies destroy themselves.
 class DialogueManager : public engine::Component {
   public:
@@ -19,6 +22,7 @@ class DialogueManager : public engine::Component {
     engine::Ref<engine::GameObject> dialogueBox;
     engine::Ref<engine::Text> dialogueText;
     float turnOffTime = 1.5f;
+    std::vector<float> boxHeights;
 
     void Awake() override;
     void OnDestroy() override;
@@ -33,6 +37,7 @@ class DialogueManager : public engine::Component {
 
   private:
     engine::Seq HideAfterDelay();
+    void PlaceClearOfButtons();
 };
 
 }  // namespace lotbreak

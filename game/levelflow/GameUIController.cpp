@@ -1,5 +1,10 @@
 #include "game/levelflow/GameUIController.h"
 
+#include <algorithm>
+
+#include "engine/BoxCollider.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ProcessState.h"
@@ -12,6 +17,7 @@
 #include "game/board/CoinAnimation.h"
 #include "game/board/GameManager.h"
 #include "game/board/Pedestrian.h"
+#include "game/board/TrafficSignal.h"
 #include "game/board/Vehicle.h"
 #include "game/events/LevelRaceProgress.h"
 #include "game/events/TrophyLeagueManager.h"
@@ -258,6 +264,10 @@ void GameUIController::ShowFailedScreen(bool isPedestrian, bool isCollisions, bo
     Show(failedScreen_PedestrianImage, isPedestrian);
     Show(failedScreen_collisionsImage, isCollisions);
     Show(failedScreen_numOfMovesImage, isNumOfMoves);
+    if (auto* price = revivePriceText.get()) {
+        price->SetText(std::to_string(coinsForRevive));
+        price->color = UserData::coins < coinsForRevive ? revivePriceShortColor : revivePriceColor;
+    }
     LogEvent("Level_Fail_Level_" + std::to_string(LevelNumber()));
 }
 
@@ -434,11 +444,72 @@ void GameUIController::OnClickHomeButton() {
 // ---- Booster panels ----
 
 void GameUIController::HintInfoSetActive(bool activate) {
+    if (activate) PlaceClearOfCars(hintInfo.get());
     Show(hintInfo, activate);
 }
 
 void GameUIController::HelicopterInfoSetActive(bool activate) {
+    if (activate) PlaceClearOfCars(helicopterInfo.get());
     Show(helicopterInfo, activate);
+}
+
+namespace {
+// The canvas rectangle covering the ground points `a` and `b` widened by `pad` world units.
+engine::Rect ScreenBox(const engine::Camera& camera, engine::Vec3 a, engine::Vec3 b, float pad) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    const engine::Vec3 corners[4] = {{std::min(a.x, b.x) - pad, a.y, std::min(a.z, b.z) - pad},
+                                     {std::max(a.x, b.x) + pad, a.y, std::min(a.z, b.z) - pad},
+                                     {std::min(a.x, b.x) - pad, a.y, std::max(a.z, b.z) + pad},
+                                     {std::max(a.x, b.x) + pad, a.y, std::max(a.z, b.z) + pad}};
+    for (const engine::Vec3& c : corners) {
+        engine::Vec3 screen = camera.WorldToScreenPoint(c);
+        engine::Vec2 p = engine::Canvas::ScreenToReference({screen.x, screen.y});
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return engine::Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+// What a note must leave in sight, in canvas units: the cars, the signals and the walkers' walks.
+std::vector<engine::Rect> BoardThingsToKeepInSight() {
+    std::vector<engine::Rect> out;
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return out;
+    for (engine::GameObject* g : engine::World::Objects()) {
+        if (g->isDestroyed() || !g->activeInHierarchy()) continue;
+        if (auto* walker = g->GetComponent<Pedestrian>()) {
+            out.push_back(ScreenBox(*camera, walker->waypoint1, walker->waypoint2, 0.6f));
+            continue;
+        }
+        auto* box = g->GetComponent<engine::BoxCollider>();
+        if (!box || !(g->GetComponent<Vehicle>() || g->GetComponent<TrafficSignal>())) continue;
+        engine::Vec3 half = box->size * 0.5f;
+        engine::Vec3 a = g->transform()->TransformPoint(box->center - half);
+        engine::Vec3 b = g->transform()->TransformPoint(box->center + half);
+        engine::Vec3 c = g->transform()->TransformPoint(box->center + engine::Vec3(half.x, 0, -half.z));
+        engine::Vec3 d = g->transform()->TransformPoint(box->center + engine::Vec3(-half.x, 0, half.z));
+        engine::Vec3 lo = glm::min(glm::min(a, b), glm::min(c, d)),
+                     hi = glm::max(glm::max(a, b), glm::max(c, d));
+        out.push_back(ScreenBox(*camera, lo, hi, 0));
+    }
+    return out;
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+}  // namespace
+
+void GameUIController::PlaceClearOfCars(engine::GameObject* note) const {
+    auto* rt = note ? note->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rt || boosterInfoHeights.empty()) return;
+    const std::vector<engine::Rect> things = BoardThingsToKeepInSight();
+    for (float y : boosterInfoHeights) {
+        rt->anchoredPosition.y = y;
+        engine::Rect r = rt->CanvasRect();
+        if (std::none_of(things.begin(), things.end(), [&](const engine::Rect& t) { return Overlap(r, t); }))
+            return;
+    }
+    // Nowhere clear: the last place, which content keeps for that.
 }
 
 void GameUIController::SetHintNumText() {
@@ -476,6 +547,9 @@ void GameUIController::Fields(engine::FieldVisitor& v) {
     v.Field("timeToShowSkipLevel", timeToShowSkipLevel);
     v.Field("canShowSkipLevel", canShowSkipLevel);
     v.Field("failedScreen", failedScreen);
+    v.Field("revivePriceText", revivePriceText);
+    v.Field("revivePriceColor", revivePriceColor);
+    v.Field("revivePriceShortColor", revivePriceShortColor);
     v.Field("failedScreen_PedestrianImage", failedScreen_PedestrianImage);
     v.Field("failedScreen_collisionsImage", failedScreen_collisionsImage);
     v.Field("failedScreen_numOfMovesImage", failedScreen_numOfMovesImage);
@@ -494,6 +568,7 @@ void GameUIController::Fields(engine::FieldVisitor& v) {
     v.Field("vibrationOnSprite", vibrationOnSprite);
     v.Field("vibrationOffSprite", vibrationOffSprite);
     v.Field("hintInfo", hintInfo);
+    v.Field("boosterInfoHeights", boosterInfoHeights);
     v.Field("helicopterInfo", helicopterInfo);
     v.Field("hintNumText", hintNumText);
     v.Field("helicopterNumText", helicopterNumText);

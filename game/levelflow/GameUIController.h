@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -50,6 +51,10 @@ class GameUIController : public engine::Component {
     engine::Ref<engine::GameObject> failedScreen_PedestrianImage;
     engine::Ref<engine::GameObject> failedScreen_collisionsImage;
     engine::Ref<engine::GameObject> failedScreen_numOfMovesImage;
+    // The revive price, in the warning colour while the player cannot pay it.
+    engine::Ref<engine::Text> revivePriceText;
+    engine::Color revivePriceColor{1, 1, 1, 1};
+    engine::Color revivePriceShortColor{1, 0.45f, 0.42f, 1};
     engine::Ref<engine::GameObject> bossLevelScreen;
     engine::Ref<engine::GameObject> trophyReward_BossLevel;
     engine::Ref<engine::GameObject> NotrophyReward_BossLevel;
@@ -69,6 +74,9 @@ class GameUIController : public engine::Component {
 
     // Booster panels and stock counts.
     engine::Ref<engine::GameObject> hintInfo;
+    // Heights (anchored y) a booster's note may take: the first where it hides no car, signal or walk,
+    // else the last.
+    std::vector<float> boosterInfoHeights;
     engine::Ref<engine::GameObject> helicopterInfo;
     engine::Ref<engine::Text> hintNumText;
     engine::Ref<engine::Text> helicopterNumText;
@@ -121,6 +129,8 @@ class GameUIController : public engine::Component {
 
     // Booster panels.
     void HintInfoSetActive(bool activate);
+    // Moves a note to the first of `boosterInfoHeights` where it covers nothing of the board in play.
+    void PlaceClearOfCars(engine::GameObject* note) const;
     void HelicopterInfoSetActive(bool activate);
     void SetHintNumText();
     void SetHelicopterNumText();

@@ -1,5 +1,8 @@
 #include "game/menu/InfoScreensManager.h"
 
+#include <string>
+
+#include "engine/Log.h"
 #include "engine/Registry.h"
 #include "engine/World.h"
 #include "game/board/Pedestrian.h"
@@ -12,11 +15,19 @@ namespace lotbreak {
 void InfoScreensManager::Start() {
     // The normal level number, also while a challenge level is played.
     const long long level = UserData::LevelNumber();
-    for (const InfoScreen& entry : infoScreens) {
+    for (size_t i = 0; i < infoScreens.size(); ++i) {
+        const InfoScreen& entry = infoScreens[i];
         if (entry.levelNumber != level) continue;
+        auto* screen = entry.screen.get();
+        // Without its screen there would be no close button, and the board would stay frozen.
+        if (!screen) {
+            engine::Log::Error("InfoScreensManager: info screen " + std::to_string(i + 1) + " of level " +
+                               std::to_string(level) + " has no screen; the board is left free");
+            continue;
+        }
         SetBoardMoving(false);
         if (auto* sound = SoundManager::Instance.get()) sound->PlayInfoPanelSound();
-        if (auto* screen = entry.screen.get()) screen->SetActive(true);
+        screen->SetActive(true);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ScriptHooks.h"
 #include "engine/ScriptMethods.h"
 #include "engine/SettingsStore.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "game/services/GooglePlayReviewManager.h"
 #include "game/services/PrivacyManager.h"
@@ -111,7 +112,8 @@ void Kestrova::Update() {
         StartFirebaseInitialization = false;
         FirebaseManager::Instance->InitializeFirebase();
     }
-    if (flg_openGoogleReviewDialog) {
+    // A request made by a tap of this frame (input comes before updates) waits for the next one.
+    if (flg_openGoogleReviewDialog && engine::Time::frameCount > reviewRequestFrame_) {
         flg_openGoogleReviewDialog = false;
         if (auto* review = GooglePlayReviewManager::Instance.get())
             review->ShowRateUsDialog();
@@ -466,6 +468,11 @@ bool Kestrova::isInternetAvailable() {
 }
 
 // ---- Review and update ----
+
+void Kestrova::openReviewDialogByGoogle() {
+    flg_openGoogleReviewDialog = true;
+    reviewRequestFrame_ = engine::Time::frameCount;
+}
 
 void Kestrova::setUserReviewValue(int value) {
     engine::SettingsStore::Current().SetInt(kReviewedKey, value);

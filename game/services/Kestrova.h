@@ -161,7 +161,8 @@ class Kestrova : public engine::Component {
     void setUserReviewValue(int value);
     int getUserReviewValue();
     bool ShowRateUsDialog(int currentGameLevel);
-    void openReviewDialogByGoogle() { flg_openGoogleReviewDialog = true; }
+    // The store's sheet is asked for in the frame after this call.
+    void openReviewDialogByGoogle();
     void startCheckingForAnUpdate();
     engine::Seq CheckForUpdate();
     engine::Seq StartFlexibleUpdate();
@@ -209,6 +210,7 @@ class Kestrova : public engine::Component {
     // The orderly stop for a request that came before initialisation.
     void QuitNotInitialized();
     engine::Seq ReenableOpenAdsAfterWait();
+    uint64_t reviewRequestFrame_ = 0;
 };
 
 }  // namespace lotbreak

@@ -1,3 +1,4 @@
+#include <functional>
 #include <set>
 
 #include "BoardFixture.h"
@@ -286,6 +287,54 @@ TEST_F(BoardTest, CoinSoundPlaysOnceWhenTheCarLeavesTheScreen) {
     Run(1);
     const auto& played = engine::Audio::Played();
     EXPECT_EQ(std::count(played.begin(), played.end(), "coin"), 1);
+}
+
+// A parked car keeps its last answer only while nothing it depends on changed: its place, the
+// camera's place and size, the screen.
+TEST_F(BoardTest, ParkedCarViewAnswerFollowsCarCameraAndScreen) {
+    UseLevel(2, Template(ForwardCar("Car_1", 4, 0)));
+    StartLevel(2);
+    Vehicle* car = Car("Car_1");
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    camera->GetComponent<lotbreak::LotFraming>()->SetEnabled(false);
+    camera->orthographicSize = 9.6f;
+    camera->transform()->SetPosition({0, 20, 0});
+    const int width = engine::Screen::width;
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool outside;
+    };
+    const Case cases[] = {
+        {"as placed", [] {}, false},
+        {"camera moved",
+         [&] {
+             camera->transform()->SetPosition({10, 20, 0});
+         },
+         true},
+        {"camera back",
+         [&] {
+             camera->transform()->SetPosition({0, 20, 0});
+         },
+         false},
+        {"camera zoomed in", [&] { camera->orthographicSize = 2; }, true},
+        {"camera zoomed out", [&] { camera->orthographicSize = 9.6f; }, false},
+        {"screen narrowed", [&] { engine::Screen::width = width / 3; }, true},
+        {"screen restored", [&] { engine::Screen::width = width; }, false},
+        {"car moved",
+         [&] {
+             car->transform()->SetPosition({4, 0, 30});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        EXPECT_EQ(car->IsObjectOutsideCameraView(car->transform()->position()), c.outside);
+        EXPECT_EQ(car->IsObjectOutsideCameraView(car->transform()->position()), c.outside) << "asked again";
+    }
+    engine::Screen::width = width;
 }
 
 TEST_F(BoardTest, OffScreenTestMarginsAndMissingCamera) {

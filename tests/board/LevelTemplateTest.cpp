@@ -52,6 +52,10 @@ TEST_F(BoardTest, TemplateFaultsNameTheFileAndTheJsonPath) {
         {"far car", Template(R"({"name": "A", "position": [400000, 0, 0], "directionType": "Forward",
                                  "waypoints": [[0, 0, 9]]})"),
          "/vehicles/0/position: coordinates must lie within 100 units"},
+        // Found by fuzzing: a type that is no string and no points once threw out of the loader.
+        {"numeric type without points", Template(R"({"name": "A", "position": [0, 0, 0], "directionType": -1,
+                                                     "waypoints": []})"),
+         "/vehicles/0/waypoints: a route needs at least 1 points, got 0"},
         {"far route point", Template(R"({"name": "A", "position": [0, 0, 0], "directionType": "Forward",
                                          "waypoints": [[0, 0, -1e30]]})"),
          "/vehicles/0/waypoints/0: coordinates must lie within 100 units"},

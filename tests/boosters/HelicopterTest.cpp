@@ -97,6 +97,21 @@ TEST_F(BoostersTest, LiftingTheLastCarCompletesTheLevelAtTheDrop) {
     EXPECT_FALSE(heli->helicopterSource->isPlaying());
 }
 
+// Back home after a flight that left cars on the board, the helicopter turns back to the heading it
+// waits with instead of staying turned the way it came in.
+TEST_F(BoostersTest, TheHelicopterSettlesLevelAtHomeAfterAFlight) {
+    UseLevel(12, kTwoCars);
+    Play(12);
+    auto* heli = Chopper();
+    const engine::Vec3 waiting = heli->initialTransform->forward();
+    Click("helicopterButton");
+    Tap("Car_2");
+    ASSERT_TRUE(RunUntil([] { return !HelicopterManager::canHelicopterMove; }));
+    EXPECT_LT(glm::dot(heli->transform()->forward(), waiting), 0.99f) << "it arrives turned";
+    Run(1.5);
+    EXPECT_GT(glm::dot(heli->transform()->forward(), waiting), 0.9999f);
+}
+
 // During the whole flight taps on cars do nothing; the booster's button does nothing either (a
 // helicopter taken then would be lost when the flight ends).
 TEST_F(BoostersTest, TapsAreIgnoredDuringTheFlight) {

@@ -1,4 +1,7 @@
 #include "BoostersFixture.h"
+#include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/RectTransform.h"
 
 using lotbreak::HintsManager;
 using lotbreak::UserData;
@@ -179,6 +182,34 @@ TEST_F(BoostersTest, EmptyStockAtStartOpensOnTheAdOffer) {
         }
         EXPECT_EQ(UserData::numberOfHints, 0);
         EXPECT_EQ(UserData::numberOfHelicopters, 0);
+        TearDown();
+    }
+}
+
+// The hint's note stands where it hides no car: its first place over the lot's bottom edge, or
+// further up when a car parks there.
+TEST_F(BoostersTest, HintNoteHidesNoCar) {
+    struct Case {
+        const char* where;
+        float z;
+    };
+    for (Case c : {Case{"a car at the bottom", -8}, Case{"a car at the top", 8}, Case{"a car mid-lot", 0}}) {
+        SCOPED_TRACE(c.where);
+        SetUp();
+        UseLevel(12, Template(ForwardCar("Car_1", 0, c.z) + "," + ForwardCar("Car_2", 4, c.z)));
+        Play(12);
+        Click("hintButton");
+        ASSERT_TRUE(Active("hintInfo"));
+        engine::Rect note =
+            engine::World::FindByName("hintInfo")->GetComponent<engine::RectTransform>()->CanvasRect();
+        for (const char* name : {"Car_1", "Car_2"}) {
+            for (float dz : {-1.0f, 0.0f, 1.0f}) {  // the car's ends and middle
+                engine::Vec3 p = Car(name)->transform()->position() + engine::Vec3(0, 0, dz);
+                engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(p);
+                EXPECT_FALSE(note.Contains(engine::Canvas::ScreenToReference({s.x, s.y})))
+                    << "the note hides " << name;
+            }
+        }
         TearDown();
     }
 }

@@ -100,6 +100,57 @@ TEST_F(UiDrawingTest, DayTilesShowCollectedGreyAndTodaysWithAGoldEdge) {
     EXPECT_FALSE(grey(At(420 + 45, 480 - 45))) << "and carries a check mark at its top right corner";
 }
 
+// A full-screen overlay in the shared look: behind a card it dims what lies below so far that a
+// bright button there no longer reads, whatever alpha content gave it; without a card it is a screen
+// of its own and nothing below shows.
+TEST_F(UiDrawingTest, FullScreenOverlaysHideWhatLiesBelow) {
+    struct Case {
+        const char* name;
+        bool card;
+        int maxRed;
+    };
+    for (Case c : {Case{"dim behind a card", true, 40}, Case{"a screen of its own", false, 0}}) {
+        SCOPED_TRACE(c.name);
+        auto* screen = engine::World::Create("screen", canvas->transform());
+        auto* srt = screen->AddComponent<engine::RectTransform>();
+        srt->anchorMin = {0, 0};
+        srt->anchorMax = {1, 1};
+        Box("button", screen, {-400, -800}, {200, 120}, {1, 0, 0, 1});
+        auto* overlay = Box("overlay", screen, {0, 0}, {0, 0}, {0, 0, 0, 0.3f});
+        auto* rt = overlay->GetComponent<engine::RectTransform>();
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {1, 1};
+        overlay->GetComponent<engine::Image>()->sprite = "overlayDim";
+        if (c.card)
+            Box("card", overlay, {0, 0}, {600, 600}, {1, 1, 1, 1})->GetComponent<engine::Image>()->sprite =
+                "panel";
+        Frame();
+        int red = static_cast<int>((At(70, 880) >> 16) & 0xff);
+        EXPECT_LE(red, c.maxRed) << "the button below shows through";
+        screen->SetActive(false);
+    }
+}
+
+// A sound switch reads its state: on, a green track with the knob on the right; off, a grey one with
+// the knob on the left.
+TEST_F(UiDrawingTest, ASoundToggleInAWideBoxIsASwitch) {
+    auto* toggle = Box("soundButtonImage", canvas, {0, 0}, {440, 220}, {1, 1, 1, 1});
+    auto channel = [](Uint32 p, int shift) { return static_cast<int>((p >> shift) & 0xff); };
+    auto greenish = [&](Uint32 p) {
+        return channel(p, 8) > channel(p, 16) + 60 && channel(p, 8) > channel(p, 0) + 60;
+    };
+    auto white = [&](Uint32 p) { return channel(p, 16) > 240 && channel(p, 8) > 240 && channel(p, 0) > 240; };
+    // The box spans x 160..380 and y 425..535; the knob fills one end.
+    toggle->GetComponent<engine::Image>()->sprite = "soundOn";
+    Frame();
+    EXPECT_TRUE(greenish(At(200, 480))) << "on: green track on the left";
+    EXPECT_TRUE(white(At(290, 480))) << "on: knob on the right";
+    toggle->GetComponent<engine::Image>()->sprite = "soundOff";
+    Frame();
+    EXPECT_FALSE(greenish(At(340, 480))) << "off: no green";
+    EXPECT_TRUE(white(At(180, 480))) << "off: knob on the left";
+}
+
 }  // namespace
 
 namespace {
@@ -126,5 +177,65 @@ TEST(DrawListTest, ShapesFarOffTheWindowAreCutNotLooped) {
         c.draw(list);
         EXPECT_LE(list.commandCount(), c.maxCommands);
     }
+}
+}  // namespace
+
+namespace {
+// Redrawing only the boxes where two frames' lists differ, over the first frame, gives the very
+// pixels of drawing the second frame whole: shapes moved, recoloured, under and over others, clipped.
+class PartialRedrawTest : public SoftwareSurfaceTest {
+  protected:
+    static void Frame(lotbreak::DrawList& l, float x, SDL_Color badge) {
+        const SDL_Color back{22, 26, 36, 255}, car{200, 60, 60, 255}, glass{90, 160, 220, 160};
+        l.Rect(0, 0, kWidth, kHeight, back);
+        l.RoundedRect(40, 100, 120, 200, 14, car, lotbreak::Shade(car, 0.7f));
+        l.Circle(x, 400, 36, lotbreak::Rgba(240, 200, 40));  // moves
+        l.Ellipse(x + 20, 410, 50, 20, 0.3f, glass);         // over the mover, half see-through
+        const SDL_Rect clip{300, 600, 120, 80};
+        l.SetClip(&clip);
+        l.Rect(280, 580, 200, 200, badge);  // recoloured, inside a clip
+        l.SetClip(nullptr);
+        l.Ring(360, 640, 50, 6, lotbreak::Rgba(255, 255, 255));  // over the clipped one, unchanged
+    }
+    std::vector<Uint32> Pixels() const {
+        const auto* p = static_cast<const Uint32*>(surface->pixels);
+        return std::vector<Uint32>(p, p + kWidth * kHeight);
+    }
+};
+
+TEST_F(PartialRedrawTest, ChangedBoxesOverTheLastFrameMatchAWholeRedraw) {
+    lotbreak::DrawList before, after;
+    Frame(before, 200, lotbreak::Rgba(40, 200, 90));
+    Frame(after, 236, lotbreak::Rgba(200, 40, 160));
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    Present(after);
+    const std::vector<Uint32> whole = Pixels();
+
+    Present(before);
+    std::vector<lotbreak::DrawList::Extent> was, now;
+    before.Extents(was);
+    after.Extents(now);
+    std::vector<SDL_Rect> boxes;
+    ASSERT_TRUE(lotbreak::DrawList::ChangedBoxes(now, was, kWidth, kHeight, boxes));
+    long area = 0;
+    for (const SDL_Rect& box : boxes) {
+        area += static_cast<long>(box.w) * box.h;
+        SDL_RenderSetClipRect(renderer, &box);
+        SDL_RenderFillRect(renderer, &box);
+        after.Flush(renderer, box);
+    }
+    SDL_RenderFlush(renderer);
+    EXPECT_LT(area, kWidth * kHeight / 10) << "only the changed parts are drawn";
+    EXPECT_EQ(Pixels(), whole);
+
+    lotbreak::DrawList longer;
+    Frame(longer, 236, lotbreak::Rgba(200, 40, 160));
+    longer.Rect(0, 0, 10, 10, lotbreak::Rgba(1, 2, 3));
+    std::vector<lotbreak::DrawList::Extent> more;
+    longer.Extents(more);
+    EXPECT_FALSE(lotbreak::DrawList::ChangedBoxes(more, now, kWidth, kHeight, boxes))
+        << "lists of another length are drawn whole";
+    EXPECT_TRUE(lotbreak::DrawList::ChangedBoxes(now, now, kWidth, kHeight, boxes));
+    EXPECT_TRUE(boxes.empty()) << "nothing changed, nothing to draw";
 }
 }  // namespace

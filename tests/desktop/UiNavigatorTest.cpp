@@ -95,17 +95,17 @@ TEST_F(UiNavigatorTest, TheHighlightMovesOnlyOverReachableButtonsAndEnterPresses
         nav.Next(1);
         seen.insert(focusedName());
     }
-    EXPECT_EQ(seen, (std::set<std::string>{"soundButtonImage", "vibrationButtonImage", "settingButton",
-                                           "backButton"}));
+    EXPECT_EQ(seen, (std::set<std::string>{"soundButtonImage", "vibrationButtonImage", "BackToMainMenu",
+                                           "settingButton", "backButton"}));
     // Arrows move to a neighbour in that direction.
     while (focusedName() != "soundButtonImage") nav.Next(1);
-    // Sound and vibration sit side by side mid-screen, back and settings in the top corners.
-    nav.Move(1, 0);
+    // The sound and vibration switches stand one above the other, the card's Close below them.
+    nav.Move(0, -1);
     EXPECT_EQ(focusedName(), "vibrationButtonImage");
-    nav.Move(-1, 0);
-    EXPECT_EQ(focusedName(), "soundButtonImage");
+    nav.Move(0, -1);
+    EXPECT_EQ(focusedName(), "BackToMainMenu");
     nav.Move(0, 1);
-    EXPECT_EQ(focusedName(), "backButton");
+    EXPECT_EQ(focusedName(), "vibrationButtonImage");
 }
 
 }  // namespace

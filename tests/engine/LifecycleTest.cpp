@@ -139,6 +139,38 @@ TEST_F(Lifecycle, DestroyTakesEffectAtFrameEndAndReferencesReadNull) {
     EXPECT_EQ(World::FindByName("doomed"), nullptr);
 }
 
+// Destroying a component leaves its object and the rest of the world as they were; objects keep
+// their creation order when others between them go.
+TEST_F(Lifecycle, DestroyedComponentsAndObjectsLeaveTheRestInOrder) {
+    std::vector<GameObject*> made;
+    for (const char* name : {"a", "b", "c", "d"}) {
+        made.push_back(World::Create(name));
+        Probe::nextLabel = name;
+        made.back()->AddComponent<Probe>();
+        made.back()->AddComponent<Probe>()->label = std::string(name) + "2";
+    }
+    Probe::nextLabel = "p";
+    Engine::RunFrames(1);
+    Ref<Component> kept(made[2]->components()[2]);
+    World::Destroy(made[0]->components()[1]);  // a's first probe
+    World::Destroy(made[1]);
+    World::Destroy(made[3]->components()[2]);  // d's second probe
+    Engine::RunFrames(1);
+    ASSERT_EQ(made[0]->components().size(), 2u);
+    EXPECT_EQ(static_cast<Probe*>(made[0]->components()[1])->label, "a2");
+    EXPECT_EQ(made[2]->components().size(), 3u);
+    EXPECT_TRUE(kept);
+    ASSERT_EQ(made[3]->components().size(), 2u);
+    EXPECT_EQ(static_cast<Probe*>(made[3]->components()[1])->label, "d");
+    std::vector<std::string> names;
+    for (GameObject* g : World::Objects()) names.push_back(g->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "c", "d"}));
+    calls.clear();
+    Engine::RunFrames(1);
+    EXPECT_EQ(CallsOf("a2").size(), 3u) << "the survivor of a still runs";
+    EXPECT_TRUE(CallsOf("b").empty());
+}
+
 TEST_F(Lifecycle, DelayedDestroyWaitsGameTime) {
     GameObject* g = World::Create("later");
     Ref<GameObject> ref(g);

@@ -146,7 +146,11 @@ TEST_F(TrophyLeagueTest, JoiningStartsTheClockOnceAndItsTextReachesTheMenu) {
     EXPECT_EQ(TrophyLeagueManager::timerString, "5d 5h");
     // The quest screen has a timerText of its own; this is the league's.
     EXPECT_EQ(League()->timerText->text, "5d 5h");
-    Run(1);
+    // The clock is stored once a second, not in every frame.
+    Run(0.5);
+    EXPECT_NEAR(League()->remainingTime, 453600 - 0.5, 0.05);
+    EXPECT_EQ(Store().GetFloat("RemainingTime"), 453600);
+    Run(0.5);
     EXPECT_NEAR(Store().GetFloat("RemainingTime"), 453600 - 1, 0.1);
     EXPECT_EQ(TextOf("leagueTimeText"), "5d 5h");
     Run(59);  // the clock keeps pace with the frames over a longer run

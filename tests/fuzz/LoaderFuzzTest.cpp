@@ -106,6 +106,13 @@ std::vector<std::string> Corpus(const fs::path& folder, const std::string& exten
 
 class LoaderFuzz : public GameTestWorld {
   protected:
+    static std::string Keep(const std::string& what, const std::string& target, int index,
+                            const std::string& input) {
+        const fs::path kept =
+            fs::path(LOTBREAK_BIN_DIR) / ("fuzz-" + what + "-" + target + "-" + std::to_string(index));
+        std::ofstream(kept, std::ios::binary) << input;
+        return kept.string();
+    }
     // Runs `cases` mutations of the corpus through `run`, each from a fresh process state.
     void Fuzz(const std::string& target, const std::vector<std::string>& corpus, int cases,
               const std::function<void(const std::string&)>& run) {
@@ -123,17 +130,21 @@ class LoaderFuzz : public GameTestWorld {
             engine::Content::SetRoot(LOTBREAK_DEFAULT_CONTENT);
             const auto start = std::chrono::steady_clock::now();
             watch.Begin(target, i, input);
-            run(input);
+            try {
+                run(input);
+            } catch (const std::exception& e) {
+                // A loader must turn every fault into its message: an escaping exception ends the window.
+                ADD_FAILURE() << target << ": case " << i << " of seed " << BaseSeed()
+                              << " threw: " << e.what() << " (input kept as "
+                              << Keep("threw", target, i, input) << ")";
+            }
             watch.End();
             const double took =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (took > kSlowCaseSeconds) {
                 ++slow;
-                const fs::path kept =
-                    fs::path(LOTBREAK_BIN_DIR) / ("fuzz-slow-" + target + "-" + std::to_string(i));
-                std::ofstream(kept, std::ios::binary) << input;
                 ADD_FAILURE() << target << ": case " << i << " of seed " << BaseSeed() << " took " << took
-                              << " s (input kept as " << kept.string() << ")";
+                              << " s (input kept as " << Keep("slow", target, i, input) << ")";
             }
         }
         std::cout << "fuzz " << target << ": " << cases << " cases, " << slow << " slow" << std::endl;

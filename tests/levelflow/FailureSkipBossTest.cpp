@@ -1,5 +1,6 @@
 // The failed screen and its revives, the skip-level offer and the boss-level screen.
 #include "LevelFlowFixture.h"
+#include "engine/RectTransform.h"
 
 using lotbreak::UserData;
 using lotbreak::Vehicle;
@@ -47,6 +48,25 @@ TEST_F(LevelFlowTest, FailedScreenShowsExactlyTheReasonOfTheFailure) {
     }
 }
 
+// "Coins Not Enough" shows where it hides none of the failed screen's buttons.
+TEST_F(LevelFlowTest, AShortReviveMessageHidesNoButtonOfTheFailedScreen) {
+    Play(3, 0);
+    Fail(Reason::Moves);
+    Click("OnClickReviveWithCoins");
+    ASSERT_EQ(Dialogue(), "Coins Not Enough");
+    engine::Rect box = Find("dialogueBox")->GetComponent<engine::RectTransform>()->CanvasRect();
+    int buttons = 0;
+    for (engine::Transform* t : Find("failedPanel")->transform()->children()) {
+        if (!t->gameObject()->GetComponent<engine::Button>()) continue;
+        ++buttons;
+        engine::Rect b = t->gameObject()->GetComponent<engine::RectTransform>()->CanvasRect();
+        bool overlap = box.x < b.x + b.width && b.x < box.x + box.width && box.y < b.y + b.height &&
+                       b.y < box.y + box.height;
+        EXPECT_FALSE(overlap) << "the message hides " << t->gameObject()->name;
+    }
+    EXPECT_EQ(buttons, 4);
+}
+
 TEST_F(LevelFlowTest, ReviveWithCoinsNeedsTheFullPrice) {
     struct Case {
         int coins;
@@ -60,6 +80,9 @@ TEST_F(LevelFlowTest, ReviveWithCoinsNeedsTheFullPrice) {
         SetUp();
         Play(3, c.coins);
         Fail(Reason::Moves);
+        auto* price = Find("revivePriceText")->GetComponent<engine::Text>();
+        EXPECT_EQ(price->text, "2000");
+        EXPECT_EQ(price->color == Ui()->revivePriceShortColor, !c.revived) << "the price warns when short";
         Click("OnClickReviveWithCoins");
         EXPECT_EQ(UserData::coins, c.coinsAfter);
         EXPECT_EQ(StoredInt(UserData::prefs_coins), c.coinsAfter);

@@ -54,6 +54,21 @@ TEST_F(MenuEffectsTest, InfoScreensOfTheLevelHoldTheBoardUntilOneClose) {
     for (auto* w : walkers) EXPECT_TRUE(w->canMove);
 }
 
+// An entry of the level whose screen is missing from the scene has nothing to close it with: it must
+// not freeze the board.
+TEST_F(MenuEffectsTest, AnInfoScreenWithoutItsScreenLeavesTheBoardFree) {
+    Boot();
+    lotbreak::UserData::currentLevelIndex = 8;
+    auto* walker = engine::World::Create("Walker_1")->AddComponent<Pedestrian>();
+    auto* manager = engine::World::Create("InfoScreensManager")->AddComponent<lotbreak::InfoScreensManager>();
+    manager->infoScreens = {{nullptr, 9}};
+    Frames(1);
+    EXPECT_TRUE(Vehicle::canTakeInput);
+    EXPECT_TRUE(walker->canMove);
+    EXPECT_EQ(SoundsPlayed("infoPanel"), 0);
+    EXPECT_TRUE(LogHas("InfoScreensManager: info screen 1 of level 9 has no screen"));
+}
+
 // The game's own screens stand at the first level with traffic signals and the first with walkers.
 TEST_F(MenuEffectsTest, InfoScreensExplainTheFirstSignalAndWalkerLevels) {
     auto firstLevelWith = [](const char* key) {

@@ -56,6 +56,8 @@ TEST_F(ShopTest, ThePackIsOfferedFromItsLevelWithItsContents) {
         if (!c.offered) continue;
         EXPECT_TRUE(Active("watchAdText"));
         EXPECT_FALSE(Active("timerText"));
+        EXPECT_EQ(TextOf("watchAdText"), "Watch an ad");
+        EXPECT_EQ(TextOf("timerText"), "Come back later");
         EXPECT_TRUE(Interactable("watchAdFreePackButton"));
         EXPECT_EQ(TextOf("freePackCoinsText"), "200");
         EXPECT_EQ(TextOf("freePackHelicoptersText"), "1");

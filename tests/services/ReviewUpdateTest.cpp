@@ -120,6 +120,19 @@ TEST_F(ReviewUpdateTest, RatingDialogPaths) {
     }
 }
 
+// The rating's tap and the store's sheet are a frame apart: the facade acts on the request in the
+// frame after it was made, not in the frame of the tap.
+TEST_F(ReviewUpdateTest, AGoodRatingAsksForTheStoreSheetInTheNextFrame) {
+    BootToFirstScene();
+    Run(0.5);
+    K().RateUsDialog->SetActive(true);
+    Click("rateStar_5");
+    Click("NotNowBtn");
+    EXPECT_FALSE(LogHas("inAppReviewDialog: Tyring to launch Review Dialog.")) << "in the frame of the tap";
+    Frames(1);
+    EXPECT_TRUE(LogHas("inAppReviewDialog: Tyring to launch Review Dialog."));
+}
+
 TEST_F(ReviewUpdateTest, ShownAgainTheDialogStartsAfresh) {
     BootToFirstScene();
     K().RateUsDialog->SetActive(true);

@@ -46,18 +46,31 @@ Step StepOf(int t, int i) {
 
 constexpr int kOpened = -1;
 
+void Apply(SettingsStore& store, const Step& step) {
+    if (auto* n = std::get_if<int>(&step.value)) store.SetInt(step.key, *n);
+    if (auto* f = std::get_if<float>(&step.value)) store.SetFloat(step.key, *f);
+    if (auto* s = std::get_if<std::string>(&step.value)) store.SetString(step.key, *s);
+}
+
 // Child: opens the store, says so, and writes step after step, telling the parent each step once its
-// write has returned. Runs until it is killed.
+// write has returned. Some steps go in threes inside a batch (acknowledged when the batch ends), and
+// now and then the log is checkpointed, as at a scene change. Runs until it is killed.
 [[noreturn]] void RunWriter(const std::string& path, int trial, int ackFd) {
     SettingsStore store(path);
     int opened = kOpened;
     if (write(ackFd, &opened, sizeof opened) != sizeof opened) _exit(3);
     for (int i = 0; i < 1000000; ++i) {
-        Step step = StepOf(trial, i);
-        if (auto* n = std::get_if<int>(&step.value)) store.SetInt(step.key, *n);
-        if (auto* f = std::get_if<float>(&step.value)) store.SetFloat(step.key, *f);
-        if (auto* s = std::get_if<std::string>(&step.value)) store.SetString(step.key, *s);
-        if (write(ackFd, &i, sizeof i) != sizeof i) _exit(3);
+        const int last = i % 10 == 5 ? i + 2 : i;
+        if (last == i) {
+            Apply(store, StepOf(trial, i));
+        } else {
+            SettingsStore::Batch batch(store);
+            for (int k = i; k <= last; ++k) Apply(store, StepOf(trial, k));
+        }
+        for (; i <= last; ++i)
+            if (write(ackFd, &i, sizeof i) != sizeof i) _exit(3);
+        --i;
+        if (i % 40 == 0) store.Checkpoint();
     }
     _exit(0);
 }
@@ -80,7 +93,7 @@ class SettingsStoreKillTest : public StoreTestDir {};
 
 // Every write that returned before a SIGKILL is there afterwards, and the file stays sound. Kills land
 // anywhere: while creating the file, while opening (and recovering the log of the previous killed
-// writer), between writes and inside them.
+// writer), between writes and inside them, inside batches and checkpoints.
 TEST_F(SettingsStoreKillTest, WritesThatReturnedSurviveSigkill) {
     const unsigned seed = 20260101;
     RecordProperty("seed", static_cast<int>(seed));

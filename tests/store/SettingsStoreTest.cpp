@@ -129,6 +129,62 @@ TEST_F(SettingsStoreTest, FileStorePersistsInWalMode) {
     EXPECT_TRUE(engine::Log::Lines().empty());
 }
 
+// A batch (nested or not) is one commit at its outermost end; its writes are readable before that and
+// on file after it.
+TEST_F(SettingsStoreTest, BatchCommitsOnceAtItsOutermostEnd) {
+    const std::string path = PathOf("prefs.sqlite");
+    {
+        SettingsStore store(path);
+        store.SetInt("coins", 1);
+        const int before = store.LogPages();
+        {
+            SettingsStore::Batch outer(store);
+            store.SetInt("coins", 2);
+            {
+                SettingsStore::Batch inner(store);
+                store.SetInt("usertrophies", 30);
+                store.SetString("StartTime", "2026-01-01 12:00:00");
+            }
+            EXPECT_EQ(store.LogPages(), before) << "nothing is committed before the outer batch ends";
+            EXPECT_EQ(store.GetInt("usertrophies"), 30);
+        }
+        EXPECT_GT(store.LogPages(), before);
+        store.SetInt("after", 1);  // plain writes commit on their own again
+    }
+    SettingsStore store(path);
+    EXPECT_EQ(store.GetInt("coins"), 2);
+    EXPECT_EQ(store.GetInt("usertrophies"), 30);
+    EXPECT_EQ(store.GetString("StartTime"), "2026-01-01 12:00:00");
+    EXPECT_EQ(store.GetInt("after"), 1);
+    EXPECT_TRUE(engine::Log::Lines().empty());
+}
+
+// Commits leave the log alone however long it grows (a checkpoint inside one stalled that frame);
+// Checkpoint folds it into the file once it is long enough, and nothing is lost.
+TEST_F(SettingsStoreTest, LogIsCheckpointedOnlyWhenAsked) {
+    const std::string path = PathOf("prefs.sqlite");
+    {
+        SettingsStore store(path);
+        for (int i = 0; i < 1200; ++i) store.SetInt("key" + std::to_string(i % 300), i);
+        const int pages = store.LogPages();
+        EXPECT_GT(pages, SettingsStore::kCheckpointPages);
+        store.Checkpoint(pages + 1);
+        EXPECT_EQ(store.LogPages(), pages) << "a shorter log than asked for is left as it is";
+        store.Checkpoint(SettingsStore::kCheckpointPages);
+        EXPECT_LT(store.LogPages(), 10);
+        store.SetInt("key0", -1);
+    }
+    SettingsStore store(path);
+    EXPECT_EQ(store.GetInt("key0"), -1);
+    EXPECT_EQ(store.GetInt("key299"), 1199);
+    EXPECT_TRUE(store.CheckIntegrity());
+    SettingsStore memory;
+    memory.SetInt("a", 1);
+    memory.Checkpoint();  // nothing to do for a memory store
+    EXPECT_EQ(memory.LogPages(), 0);
+    EXPECT_TRUE(engine::Log::Lines().empty());
+}
+
 TEST_F(SettingsStoreTest, CurrentStaysTheSameObjectAcrossOpen) {
     SettingsStore& before = SettingsStore::Current();
     const std::string path = PathOf("prefs.sqlite");

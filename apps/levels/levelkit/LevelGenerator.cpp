@@ -10,14 +10,13 @@
 #include "FreeWayCheck.h"
 #include "LevelRandom.h"
 #include "LevelSolver.h"
+#include "LotGeometry.h"
 
 namespace lotbreak {
 
 namespace {
 
 constexpr double kCell = 1.25;
-constexpr double kFar = 30.0;
-constexpr double kBackStep = 0.3;  // first point of a reverse route, inside the car's own box
 constexpr double kWalkwayZ = 6.8;
 constexpr int kAttempts = 150;
 constexpr int kHazardTries = 8;
@@ -108,37 +107,7 @@ glm::dvec3 At(glm::dvec2 p) {
 
 // The route of a car on a spot, given its route type.
 std::vector<glm::dvec3> RouteFor(const Spot& s, RouteType type, const Lot& lot) {
-    const glm::dvec2 c = s.Center(lot);
-    const double yaw = DegreesToRadians(s.Yaw());
-    const glm::dvec2 f = glm::round(HeadingVector(yaw));
-    const glm::dvec2 right{f.y, -f.x};
-    const glm::dvec2 move = f * static_cast<double>(s.reverse ? -1 : 1);
-    glm::dvec2 exit = c;  // where the lane meets the road
-    if (move.x > 0.5) exit.x = lot.roadRight;
-    if (move.x < -0.5) exit.x = lot.roadLeft;
-    if (move.y > 0.5) exit.y = lot.roadTop;
-    if (move.y < -0.5) exit.y = lot.roadBottom;
-    auto farAlong = [&](glm::dvec2 from, glm::dvec2 dir) {
-        glm::dvec2 p = from;
-        if (std::abs(dir.x) > 0.5)
-            p.x = dir.x * kFar;
-        else
-            p.y = dir.y * kFar;
-        return p;
-    };
-    switch (type) {
-        case RouteType::Forward:
-            return {At(exit), At(farAlong(exit, move))};
-        case RouteType::Right:
-            return {At(exit), At(farAlong(exit, right))};
-        case RouteType::Left:
-            return {At(exit), At(farAlong(exit, -right))};
-        case RouteType::ReverseRight:
-            return {At(c - f * kBackStep), At(exit), At(farAlong(exit, right))};
-        case RouteType::ReverseLeft:
-            return {At(c - f * kBackStep), At(exit), At(farAlong(exit, -right))};
-    }
-    return {};
+    return LotGeometry::Route(s.Center(lot), s.Yaw(), type);
 }
 
 struct Placed {

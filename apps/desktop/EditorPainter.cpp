@@ -135,7 +135,7 @@ void EditorPainter::DrawTitle(DrawList& list) {
     const float s = layout_->scale();
     const SDL_FRect& t = layout_->title();
     list.Gradient(t.x, t.y, t.w, t.h, SDL_Color{40, 46, 62, 255}, SDL_Color{30, 35, 48, 255});
-    Text(list, "Level editor", 17 * s, true, 10 * s, t.y + (t.h - 22 * s) / 2, t.w * 0.2f, 0, kMuted);
+    Text(list, "\u270E Editor", 17 * s, true, 10 * s, t.y + (t.h - 22 * s) / 2, t.w * 0.2f, 0, kMuted);
     const auto& name = layout_->buttons().back().rect;
     list.RoundedRect(name.x, name.y, name.w, name.h, name.h / 2, SDL_Color{58, 66, 88, 255},
                      SDL_Color{50, 57, 76, 255});
@@ -192,7 +192,7 @@ void EditorPainter::DrawWalkers(DrawList& list) {
         list.Circle(a.x, a.y, 0.18f * u, walk);
         list.Circle(b.x, b.y, 0.18f * u, walk);
         const SDL_FPoint p = layout_->ToPixels(Flat(w.position) + offset);
-        atlas_.DrawEmoji(list, "\U0001F6B6", {p.x - 0.45f * u, p.y - 0.55f * u, 0.9f * u, 0.9f * u});
+        atlas_.DrawEmoji(list, "\U0001F6B6", {p.x - 0.7f * u, p.y - 0.9f * u, 1.4f * u, 1.4f * u});
     }
     if (auto draft = screen_.walkDraft()) {
         const SDL_FPoint a = layout_->ToPixels(draft->first), b = layout_->ToPixels(draft->second);
@@ -214,12 +214,10 @@ void EditorPainter::DrawSignals(DrawList& list) {
         if (selected || Faulted(sig.name)) Outline(list, c, w, h, 0, selected ? kSelect : kBad);
         list.Rect(c.x - w / 2, c.y - h / 2, w, h / 2, SDL_Color{220, 38, 38, 255});
         list.Rect(c.x - w / 2, c.y, w, h / 2, SDL_Color{34, 197, 94, 255});
-        // The icon and the timing beside the box, on the side towards the lot.
-        const float dir = sig.position.z > 0 ? 1.0f : -1.0f;
-        const float iy = c.y + dir * 0.95f * u;
-        atlas_.DrawEmoji(list, "\U0001F6A6", {c.x - 0.35f * u, iy - 0.35f * u, 0.7f * u, 0.7f * u});
+        // The icon on its left, the open/closed seconds on its right, clear of the lot's cells.
+        atlas_.DrawEmoji(list, "\U0001F6A6", {c.x - w / 2 - 0.75f * u, c.y - 0.35f * u, 0.7f * u, 0.7f * u});
         Text(list, Fixed(sig.timeOpen, "%g") + "/" + Fixed(sig.timeClosed, "%g") + "s", 12 * s, true,
-             c.x - 1.5f * u, iy + dir * 0.45f * u - (dir < 0 ? 14 * s : 0), 3 * u, 1, kText);
+             c.x + w / 2 + 0.12f * u, c.y - 8 * s, 3 * u, 0, kText);
     }
 }
 

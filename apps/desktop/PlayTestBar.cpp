@@ -8,10 +8,10 @@
 namespace lotbreak {
 
 SDL_FRect PlayTestBar::ButtonRect(int width, int height) {
-    // Centred at the bottom edge, below the booster row.
+    // Centred in the strip at the top that a banner would take; a play-test shows no ads.
     const float s = std::clamp(std::min(width / 540.0f, height / 960.0f), 0.5f, 3.0f);
     const float w = 170 * s, h = 34 * s;
-    return {(width - w) / 2, height - h - 6 * s, w, h};
+    return {(width - w) / 2, 10 * s, w, h};
 }
 
 bool PlayTestBar::Handle(const SDL_Event& e, int width, int height) {

@@ -94,11 +94,12 @@ SDL_FPoint UiRenderer::Turn::Apply(float x, float y) const {
     return SDL_FPoint{x * c - y * s + tx, x * s + y * c + ty};
 }
 
-float UiRenderer::EdgeFade(const SDL_FRect& e, const SDL_FRect& view) const {
-    float band = UiStyle::kScrollFade * unit_;
-    float cy = e.y + e.h / 2;
-    float d = std::min(cy - view.y, view.y + view.h - cy);
-    return std::clamp(d / (e.h / 2 + band), 0.0f, 1.0f);
+float UiRenderer::EdgeFade(const SDL_FRect& e, const SDL_FRect& view) {
+    // Whole elements stay as they are; one that the edge cuts fades with the part it has lost.
+    if (e.h <= 0) return 1;
+    float visible = std::min(e.y + e.h, view.y + view.h) - std::max(e.y, view.y);
+    float part = std::clamp(visible / e.h, 0.0f, 1.0f);
+    return std::clamp((part - UiStyle::kScrollFadeFrom) / (1 - UiStyle::kScrollFadeFrom), 0.0f, 1.0f);
 }
 
 bool UiRenderer::DrawOverlay(DrawList& list, engine::GameObject* g, const engine::Image& img,

@@ -48,9 +48,9 @@ class UiRenderer {
                   float alpha);
     // Draws a full-screen overlay in the shared look; false when `g` is no such overlay.
     bool DrawOverlay(DrawList& list, engine::GameObject* g, const engine::Image& img, const SDL_FRect& r);
-    // How much of an element of the scroll view `view` (window pixels) is drawn: it fades out
-    // towards the view's top and bottom edges.
-    float EdgeFade(const SDL_FRect& element, const SDL_FRect& view) const;
+    // How much of an element of the scroll view `view` (window pixels) is drawn: one that the view's
+    // top or bottom edge cuts fades out.
+    static float EdgeFade(const SDL_FRect& element, const SDL_FRect& view);
 
     SpriteAtlas& atlas_;
     engine::Button* pressed_ = nullptr;

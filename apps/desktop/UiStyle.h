@@ -10,7 +10,7 @@ struct UiStyle {
     // A full-screen overlay that holds a card dims what lies below so that nothing there reads
     // (a button below must not look pressable); one without a card is a screen of its own and hides
     // everything below.
-    static constexpr float kModalDim = 0.88f;
+    static constexpr float kModalDim = 0.92f;
     static constexpr float kScreenShade = 0.78f;  // the bottom of a screen's gradient, against its top
 
     // Cards (panel, popup, card, dialog): rounded, with a soft drop shadow.
@@ -33,8 +33,9 @@ struct UiStyle {
     static constexpr SDL_Color kSwitchOff{150, 158, 170, 255};
     static constexpr SDL_Color kSwitchKnob{255, 255, 255, 255};
 
-    // Fading edges of a scroll view: content within this distance of an edge fades out.
-    static constexpr float kScrollFade = 90;
+    // Scroll views: an element the view's edge cuts fades out with the part it has lost, gone when
+    // no more than this share of it is inside.
+    static constexpr float kScrollFadeFrom = 0.25f;
 };
 
 }  // namespace lotbreak

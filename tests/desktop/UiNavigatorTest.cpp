@@ -5,6 +5,7 @@
 #include "GameTestWorld.h"
 #include "apps/desktop/UiNavigator.h"
 #include "engine/Screen.h"
+#include "game/board/GameManager.h"
 #include "game/playerdata/UserData.h"
 #include "sdk/AdDisplay.h"
 
@@ -80,6 +81,21 @@ TEST_F(UiNavigatorTest, EscapeClosesTheLevelsSettingsDialogueAndEnterPlays) {
     Run(1);
     EXPECT_FALSE(Active("CloseSettingsScreen"));
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "Game") << "Escape closed the dialogue, not the level";
+}
+
+TEST_F(UiNavigatorTest, EnterOnTheFailedScreenRestartsAndNeverSpendsCoins) {
+    ASSERT_TRUE(nav.Confirm());
+    Run(2);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), "Game");
+    lotbreak::GameManager::Instance->SubtractNumberOfMoves(lotbreak::GameManager::Instance->movesCount);
+    Run(2);
+    ASSERT_TRUE(Active("failedScreen"));
+    const int coins = lotbreak::UserData::coins;
+    EXPECT_TRUE(nav.Confirm());
+    Run(1);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "Game");
+    EXPECT_FALSE(Active("failedScreen")) << "Enter did not restart the level";
+    EXPECT_EQ(lotbreak::UserData::coins, coins) << "Enter revived with coins";
 }
 
 TEST_F(UiNavigatorTest, TheHighlightMovesOnlyOverReachableButtonsAndEnterPressesIt) {

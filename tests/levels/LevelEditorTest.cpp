@@ -75,6 +75,14 @@ TEST(LevelEditorTest, EditsFollowTheGridAndEveryStepUndoesAndRedoes) {
     ASSERT_TRUE(e.TurnCar(0));
     EXPECT_DOUBLE_EQ(e.Level().vehicles[0].yaw, 90);
     EXPECT_EQ(e.Level().vehicles[0].waypoints.front().x, LotGeometry::kRoadRight);
+    EXPECT_DOUBLE_EQ(e.Level().vehicles[0].position.x, -2.5);  // across, still on one of its cells
+    EXPECT_DOUBLE_EQ(e.Level().vehicles[0].position.z, -3.75);
+    states.push_back(Dump(e.Level()));
+    // A second turn faces it the other way on the spot it came from.
+    ASSERT_TRUE(e.TurnCar(0));
+    EXPECT_DOUBLE_EQ(e.Level().vehicles[0].yaw, 180);
+    EXPECT_DOUBLE_EQ(e.Level().vehicles[0].position.x, -3.125);
+    EXPECT_DOUBLE_EQ(e.Level().vehicles[0].position.z, -3.125);
     states.push_back(Dump(e.Level()));
 
     ASSERT_TRUE(e.SetCarKind(1, RouteType::ReverseLeft));

@@ -130,14 +130,26 @@ bool LevelEditor::MoveCar(int car, glm::dvec2 delta) {
 
 bool LevelEditor::TurnCar(int car) {
     if (car < 0 || car >= static_cast<int>(level_.vehicles.size())) return Fail("no such car");
-    return Apply([&](LevelTemplate& next) {
-        auto& v = next.vehicles[car];
-        v.yaw = std::fmod(Snap(v.yaw, 90.0) + 90.0, 360.0);
-        const glm::dvec2 c = LotGeometry::SnapCar(Flat(v.position), v.yaw);
-        v.position = {c.x, v.position.y, c.y};
-        Reroute(v);
-        return CarFault(next, car);
-    });
+    // The turned car keeps one of its cells where it can: half a cell along each axis, tried in an
+    // order that a second turn undoes, so turning round and round rocks between two spots.
+    const double h = LotGeometry::kCell / 2;
+    const bool toAcross = std::lround(level_.vehicles[car].yaw / 90.0) % 2 == 0;
+    const glm::dvec2 shifts[] = {{h, -h}, {-h, h}, {h, h}, {-h, -h}};
+    std::string why;
+    for (glm::dvec2 shift : shifts) {
+        if (!toAcross) shift = -shift;
+        const bool ok = Apply([&](LevelTemplate& next) {
+            auto& v = next.vehicles[car];
+            v.yaw = std::fmod(Snap(v.yaw, 90.0) + 90.0, 360.0);
+            const glm::dvec2 c = LotGeometry::SnapCar(Flat(v.position) + shift, v.yaw);
+            v.position = {c.x, v.position.y, c.y};
+            Reroute(v);
+            return CarFault(next, car);
+        });
+        if (ok) return true;
+        if (why.empty()) why = message_;
+    }
+    return Fail(why);
 }
 
 bool LevelEditor::SetCarKind(int car, RouteType type) {

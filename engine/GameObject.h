@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Component.h"
@@ -40,8 +41,8 @@ class GameObject : public Object {
 
     template <class T>
     T* GetComponent() const {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->isDestroyed()) return t;
+        for (size_t i = FirstCandidate<T>(); i < components_.size(); ++i)
+            if (auto* t = dynamic_cast<T*>(components_[i]); t && !components_[i]->isDestroyed()) return t;
         return nullptr;
     }
     template <class T>
@@ -76,11 +77,18 @@ class GameObject : public Object {
     GameObject();
     void Attach(std::unique_ptr<Component> component);
     void UpdateActiveInHierarchy(bool parentActive);
+    // The transform is always the first component, and it is a T only when T is Transform or one of
+    // its bases: other lookups start after it, sparing a failed cast (the costly kind) each.
+    template <class T>
+    static constexpr size_t FirstCandidate() {
+        return std::is_base_of_v<T, Transform> ? 0 : 1;
+    }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && !c->isDestroyed()) out.push_back(t);
+        for (size_t i = FirstCandidate<T>(); i < components_.size(); ++i)
+            if (auto* t = dynamic_cast<T*>(components_[i]); t && !components_[i]->isDestroyed())
+                out.push_back(t);
         for (Transform* child : transform_.children())
             child->gameObject()->CollectInChildren<T>(out, includeInactive);
     }

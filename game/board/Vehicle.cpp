@@ -82,7 +82,7 @@ void Vehicle::Update() {
             MoveTowardsWaypoint(vehicleWaypoints[currentWaypoint]);
         LookAhead();
     }
-    if (!coinSoundPlayed && IsObjectOutsideCameraView(transform()->position())) {
+    if (!coinSoundPlayed && IsOutsideCameraView()) {
         coinSoundPlayed = true;
         PlayCoinSound();
     }
@@ -178,8 +178,15 @@ bool Vehicle::IsObjectOutsideCameraView(const Vec3& worldPosition) {
         cameraMissingLogged_ = true;
         return false;
     }
-    // The car's own position, unmoved, as is the camera: the answer stands.
-    const bool own = worldPosition == transform()->position();
+    Vec3 screen = camera->WorldToScreenPoint(worldPosition);
+    return screen.x <= screenBorder || screen.x >= static_cast<float>(engine::Screen::width) ||
+           screen.y < screenBorder || screen.y >= static_cast<float>(engine::Screen::height);
+}
+
+bool Vehicle::IsOutsideCameraView() {
+    engine::Camera* camera = mainCamera.get();
+    if (!camera) return IsObjectOutsideCameraView(transform()->position());
+    // Neither the car nor the camera moved, nor the view changed: the answer stands.
     const ViewTest key{camera,
                        transform()->ChangeStamp(),
                        camera->transform()->ChangeStamp(),
@@ -189,16 +196,11 @@ bool Vehicle::IsObjectOutsideCameraView(const Vec3& worldPosition) {
                        camera->orthographicSize,
                        camera->fieldOfView,
                        screenBorder};
-    if (own && lastViewTestValid_ && key == lastViewTest_) return lastOutsideView_;
-    Vec3 screen = camera->WorldToScreenPoint(worldPosition);
-    const bool outside = screen.x <= screenBorder || screen.x >= static_cast<float>(engine::Screen::width) ||
-                         screen.y < screenBorder || screen.y >= static_cast<float>(engine::Screen::height);
-    if (own) {
-        lastViewTest_ = key;
-        lastViewTestValid_ = true;
-        lastOutsideView_ = outside;
-    }
-    return outside;
+    if (lastViewTestValid_ && key == lastViewTest_) return lastOutsideView_;
+    lastViewTest_ = key;
+    lastViewTestValid_ = true;
+    lastOutsideView_ = IsObjectOutsideCameraView(transform()->position());
+    return lastOutsideView_;
 }
 
 void Vehicle::SetNormalCollider() {

@@ -85,6 +85,8 @@ class Vehicle : public engine::Component {
     engine::Seq AlignToWaypoint(int reachedWaypoint);
     void ToggleDirectionSprite(int type, bool activate);
     bool IsObjectOutsideCameraView(const engine::Vec3& worldPosition);
+    // The car's own place: the last answer while neither it nor the camera moved.
+    bool IsOutsideCameraView();
     void SetNormalCollider();
     void PlayCarDrivingSound();
     void PlayCoinSound();

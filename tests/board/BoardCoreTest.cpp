@@ -331,8 +331,8 @@ TEST_F(BoardTest, ParkedCarViewAnswerFollowsCarCameraAndScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         c.apply();
-        EXPECT_EQ(car->IsObjectOutsideCameraView(car->transform()->position()), c.outside);
-        EXPECT_EQ(car->IsObjectOutsideCameraView(car->transform()->position()), c.outside) << "asked again";
+        EXPECT_EQ(car->IsOutsideCameraView(), c.outside);
+        EXPECT_EQ(car->IsOutsideCameraView(), c.outside) << "asked again";
     }
     engine::Screen::width = width;
 }

@@ -10,9 +10,8 @@
 
 #include "apps/desktop/EditorEntry.h"
 #include "apps/desktop/EditorScreen.h"
+#include "apps/desktop/EditorSession.h"
 #include "apps/desktop/FocusPause.h"
-#include "apps/desktop/PlayTest.h"
-#include "apps/desktop/PlayTestBar.h"
 #include "apps/desktop/Window.h"
 #include "apps/sim/SaveGuard.h"
 #include "apps/sim/ScriptRunner.h"
@@ -252,8 +251,6 @@ void DesktopApp::EditFromGame(Window& window) {
     engine::ResetProcessState();
     engine::SettingsStore::Open(":memory:");
     Edit(window, true);
-    window.SetLayer(nullptr);
-    window.onBack = nullptr;
     engine::ResetProcessState();
     std::string error;
     if (!OpenStore(error)) engine::Log::Error("Cannot open the settings store again: " + error);
@@ -261,12 +258,8 @@ void DesktopApp::EditFromGame(Window& window) {
 }
 
 int DesktopApp::Edit(Window& window, bool fromGame) {
-    EditorScreen editor(window.atlas(), options_.force);
-    editor.Open(fromGame ? std::string() : options_.editFile);
-    PlayTest play;
-    PlayTestBar bar(window.atlas());
-    window.SetLayer(&editor);
-    window.onBack = [&bar] { bar.RequestBack(); };
+    EditorSession session(window, options_.force);
+    session.Open(fromGame ? std::string() : options_.editFile);
     using Seconds = std::chrono::duration<double>;
     const Seconds step(engine::Time::kFixedStep);
     auto last = Clock::now();
@@ -275,37 +268,19 @@ int DesktopApp::Edit(Window& window, bool fromGame) {
         const auto now = Clock::now();
         owed += now - last;
         last = now;
-        if (play.running()) {
+        if (session.playing()) {
             for (int frames = 0; owed >= step && frames < kMaxFixedFramesPerRender; ++frames, owed -= step) {
                 window.SyncScreenSize();
                 engine::Engine::Step();
             }
-            if (bar.TakeBackRequest() || play.Over()) {
-                const std::string outcome = play.Outcome();
-                play.Stop();
-                editor.Say(outcome);
-                window.SetLayer(&editor);
-            }
-        } else {
-            owed = std::min(owed, step);
-            bar.TakeBackRequest();
-            if (editor.TakeCloseRequest() && fromGame) break;
-            if (editor.TakePlayRequest()) {
-                std::string error;
-                if (play.Start(editor.editor().Level(), error))
-                    window.SetLayer(&bar);
-                else
-                    editor.Say("Cannot play: " + error, true);
-            }
         }
+        if (!session.Tick(fromGame)) break;
         if (owed > step) owed = step;
         window.Render();
         NoteFirstFrame();
         const auto wait = step - owed - (Clock::now() - last);
         if (wait > Seconds(0.001)) std::this_thread::sleep_for(wait);
     }
-    play.Stop();
-    window.SetLayer(nullptr);
     return 0;
 }
 

@@ -102,8 +102,7 @@ float UiRenderer::EdgeFade(const SDL_FRect& e, const SDL_FRect& view) {
     return std::clamp((part - UiStyle::kScrollFadeFrom) / (1 - UiStyle::kScrollFadeFrom), 0.0f, 1.0f);
 }
 
-bool UiRenderer::DrawOverlay(DrawList& list, engine::GameObject* g, const engine::Image& img,
-                             const SDL_FRect& r) {
+bool UiRenderer::DrawOverlay(DrawList& list, engine::GameObject* g, const engine::Image& img) {
     const float slack = 2;
     engine::Rect own = DrawnComponents::Of(g).rect->CanvasRect();
     const engine::Rect& c = canvasRect_;
@@ -117,13 +116,15 @@ bool UiRenderer::DrawOverlay(DrawList& list, engine::GameObject* g, const engine
             atlas_.CachedStyle(ci->sprite).shape == SpriteAtlas::Shape::Panel)
             card = true;
     }
+    // Over the whole window: a window taller or wider than the canvas shows no strip of what lies below.
+    const SDL_FRect all{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
     SDL_Color color = ToSdl(img.color);
     if (card) {
         color.a = std::max<uint8_t>(color.a, static_cast<uint8_t>(UiStyle::kModalDim * 255));
-        list.Rect(r.x, r.y, r.w, r.h, color);
+        list.Rect(all.x, all.y, all.w, all.h, color);
     } else {
         color.a = 255;
-        list.Gradient(r.x, r.y, r.w, r.h, color, Shade(color, UiStyle::kScreenShade));
+        list.Gradient(all.x, all.y, all.w, all.h, color, Shade(color, UiStyle::kScreenShade));
     }
     return true;
 }
@@ -186,7 +187,7 @@ void UiRenderer::DrawObject(DrawList& list, engine::GameObject* g, float pulse, 
         }
         bool pressed = button && button == pressed_ && !disabled;
         auto* img = parts.image;
-        bool overlay = shown && img && img->enabled() && !turn.turned() && DrawOverlay(list, g, *img, r);
+        bool overlay = shown && img && img->enabled() && !turn.turned() && DrawOverlay(list, g, *img);
         if (shown && img && img->enabled() && !overlay) {
             auto look = disabled  ? SpriteAtlas::Look::Disabled
                         : pressed ? SpriteAtlas::Look::Pressed

@@ -46,8 +46,9 @@ class UiRenderer {
                     float alpha = 1);
     void DrawText(DrawList& list, const engine::Text& text, const SDL_FRect& r, bool disabled, float angle,
                   float alpha);
-    // Draws a full-screen overlay in the shared look; false when `g` is no such overlay.
-    bool DrawOverlay(DrawList& list, engine::GameObject* g, const engine::Image& img, const SDL_FRect& r);
+    // Draws a full-screen overlay in the shared look over the whole window; false when `g` is no such
+    // overlay.
+    bool DrawOverlay(DrawList& list, engine::GameObject* g, const engine::Image& img);
     // How much of an element of the scroll view `view` (window pixels) is drawn: one that the view's
     // top or bottom edge cuts fades out.
     static float EdgeFade(const SDL_FRect& element, const SDL_FRect& view);

@@ -4,16 +4,24 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "SoftwareSurfaceTest.h"
 
+#include "apps/desktop/EditorEntry.h"
 #include "apps/desktop/EditorLayout.h"
 #include "apps/desktop/EditorScreen.h"
+#include "apps/desktop/EditorSession.h"
 #include "apps/desktop/PlayTest.h"
 #include "apps/desktop/SpriteAtlas.h"
+#include "apps/desktop/Window.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
+#include "engine/World.h"
 #include "game/board/GameManager.h"
 #include "game/playerdata/UserData.h"
 #include "levelkit/LevelReview.h"
@@ -213,6 +221,126 @@ TEST_F(EditorScreenTest, APlayTestRunsTheRealLevelSceneOnAScratchStoreAndTheBoar
     engine::SettingsStore::Open(save);
     EXPECT_EQ(engine::SettingsStore::Current().GetInt(UserData::prefs_currentLevelIndex, 0), 41);
     engine::SettingsStore::Open(":memory:");
+}
+
+}  // namespace
+}  // namespace lotbreak
+
+namespace lotbreak {
+namespace {
+
+// The editor in a real (headless) window: Play hands the window to the level scene with its back
+// button; that button hands it back to the editor with the board as it was.
+class EditorSessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        if (!TTF_WasInit()) TTF_Init();
+        engine::ResetProcessState();
+        std::string error;
+        window = std::make_unique<Window>(false);
+        ASSERT_TRUE(window->Open({SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960}, false, error))
+            << error;
+    }
+    void TearDown() override {
+        window.reset();
+        engine::ResetProcessState();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    void Click(SDL_FPoint p) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<Sint32>(p.x);
+            e.button.y = static_cast<Sint32>(p.y);
+            SDL_PushEvent(&e);
+        }
+        window->PumpEvents();
+    }
+    SDL_FPoint Centre(const SDL_FRect& r) const { return {r.x + r.w / 2, r.y + r.h / 2}; }
+    SDL_FPoint ButtonOf(EditorLayout::Action action) const {
+        const EditorLayout layout(540, 960);
+        for (const auto& b : layout.buttons())
+            if (b.action == action) return Centre(b.rect);
+        return {0, 0};
+    }
+
+    std::unique_ptr<Window> window;
+};
+
+TEST_F(EditorSessionTest, PlayGoesToTheLevelSceneAndBackToEditorReturnsTheBoard) {
+    EditorSession session(*window, false);
+    session.Open(std::string(LOTBREAK_DEFAULT_CONTENT) + "/levels/level_031.json");
+    session.screen().Select(EditorScreen::Kind::Car, 2);
+    const std::string board = LevelTemplateToJson(session.screen().editor().Level()).dump();
+    Click(ButtonOf(EditorLayout::Action::Play));
+    ASSERT_TRUE(session.Tick(false));
+    ASSERT_TRUE(session.playing());
+    for (int i = 0; i < 30; ++i) engine::Engine::Step();
+    window->Render();
+    ASSERT_TRUE(GameManager::Instance);
+    EXPECT_EQ(GameManager::Instance->vehiclesCount, 12);
+
+    // A click on the board goes to the game, not to the editor.
+    Click(EditorLayout(540, 960).ToPixels({0, 0}));
+    EXPECT_TRUE(session.Tick(false));
+    EXPECT_TRUE(session.playing());
+
+    Click(Centre(PlayTestBar::ButtonRect(540, 960)));
+    EXPECT_TRUE(session.Tick(false));
+    EXPECT_FALSE(session.playing());
+    EXPECT_FALSE(GameManager::Instance);
+    EXPECT_EQ(session.screen().message(), "Back from the play-test");
+    EXPECT_EQ(LevelTemplateToJson(session.screen().editor().Level()).dump(), board);
+    EXPECT_EQ(session.screen().selection().index, 2);
+    EXPECT_FALSE(session.screen().editor().CanUndo());
+}
+
+}  // namespace
+}  // namespace lotbreak
+
+namespace lotbreak {
+namespace {
+
+// With development keys the settings panel gets an "Editor" button just below it, and only while it
+// is open.
+TEST_F(EditorScreenTest, TheSettingsPanelOffersTheEditorWhileItIsOpen) {
+    auto* canvas = engine::World::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* full = canvas->AddComponent<engine::RectTransform>();
+    full->anchorMin = {0, 0};
+    full->anchorMax = {1, 1};
+    full->sizeDelta = {0, 0};
+    auto* panel = engine::World::Create("settingsPanel", canvas->transform());
+    auto* rt = panel->AddComponent<engine::RectTransform>();
+    rt->sizeDelta = {820, 760};  // centred, as in the level screen
+    EditorEntry entry(atlas);
+
+    const auto r = EditorEntry::ButtonRect(kWidth, kHeight);
+    ASSERT_TRUE(r);
+    EXPECT_GT(r->y, kHeight / 2 + 760 / 4);  // below the panel (half the reference size here)
+    EXPECT_LT(r->y + r->h, kHeight);
+    SDL_Event e{};
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<Sint32>(r->x + r->w / 2);
+    e.button.y = static_cast<Sint32>(r->y + r->h / 2);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        e.type = type;
+        EXPECT_TRUE(entry.Handle(e, kWidth, kHeight));
+    }
+    EXPECT_TRUE(entry.TakeRequest());
+    EXPECT_FALSE(entry.TakeRequest());
+
+    panel->SetActive(false);
+    EXPECT_FALSE(EditorEntry::ButtonRect(kWidth, kHeight));
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        e.type = type;
+        EXPECT_FALSE(entry.Handle(e, kWidth, kHeight));  // the game gets the click
+    }
+    EXPECT_FALSE(entry.TakeRequest());
 }
 
 }  // namespace

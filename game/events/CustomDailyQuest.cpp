@@ -7,6 +7,7 @@
 #include "engine/Registry.h"
 #include "game/board/Vehicle.h"
 #include "game/events/DailyQuestManager.h"
+#include "game/levelflow/GameUIController.h"
 
 namespace lotbreak {
 
@@ -23,8 +24,17 @@ void CustomDailyQuest::OnEnable() {
     StartCountdown();
 }
 
+// A car already under way may have won or failed the level while the panel was up; the screen
+// that followed keeps the board closed.
 void CustomDailyQuest::OnDisable() {
-    Vehicle::canTakeInput = boardTookInput_;
+    Vehicle::canTakeInput = boardTookInput_ && LevelStillPlayed();
+}
+
+bool CustomDailyQuest::LevelStillPlayed() {
+    auto* ui = GameUIController::Instance.get();
+    if (!ui) return true;
+    auto* failed = ui->failedScreen.get();
+    return !ui->levelCompleted() && !(failed && failed->activeSelf());
 }
 
 int CustomDailyQuest::GetTaskDoneNumber() const {

@@ -35,6 +35,7 @@ class CustomDailyQuest : public engine::Component {
 
   private:
     engine::Seq Countdown();
+    static bool LevelStillPlayed();
     bool boardTookInput_ = true;  // the board's input gate before the panel covered it
 };
 

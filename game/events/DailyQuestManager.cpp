@@ -40,7 +40,7 @@ void DescribeList(const char* name, std::vector<Record>& list, engine::FieldVisi
 }
 
 // "+N"; appended rather than prefixed, which GCC 12 misreads as an overlapping copy.
-std::string Gain(int n) {
+std::string Gain(long long n) {
     std::string text = "+";
     text += std::to_string(n);
     return text;
@@ -62,7 +62,7 @@ void DailyQuestManager::OnDestroy() {
 // The payout routines end with the manager (leaving the menu); what they still owe is paid now.
 void DailyQuestManager::OnDisable() {
     SettleOwedChests();
-    Show(freePackScreen, false);
+    ClearPayout();
     canMoveStar = false;
     starElapsedTime = 0;
     Show(rewardStar, false);
@@ -208,16 +208,37 @@ engine::Seq DailyQuestManager::GiveGiftsIfAvailable() {
         co_await engine::Wait(1);
         PayChest(i, cycle == cycle_);
         co_await engine::Wait(3);
-        Show(freePackScreen, false);
+        HidePayout(dailyQuestGifts[i]);
     }
 }
 
+// One panel for every chest on show: it shows what they pay together and closes with the last.
 void DailyQuestManager::ShowPayout(const DailyQuestGifts& gift) {
+    ++payoutsShown_;
+    payoutCoins_ += gift.coinsReward;
+    payoutBoosters_ += gift.boosterReward;
+    ShowPayoutTexts();
     Show(freePackScreen, true);
-    SetText(chestCoinsText, Gain(gift.coinsReward));
-    SetText(chestBoosterText, Gain(gift.boosterReward));
-    if (auto* text = chestCoinsText.get()) text->gameObject()->SetActive(gift.coinsReward > 0);
-    if (auto* text = chestBoosterText.get()) text->gameObject()->SetActive(gift.boosterReward > 0);
+}
+
+void DailyQuestManager::HidePayout(const DailyQuestGifts& gift) {
+    payoutCoins_ -= gift.coinsReward;
+    payoutBoosters_ -= gift.boosterReward;
+    if (--payoutsShown_ > 0) return ShowPayoutTexts();
+    ClearPayout();
+}
+
+void DailyQuestManager::ClearPayout() {
+    payoutsShown_ = 0;
+    payoutCoins_ = payoutBoosters_ = 0;
+    Show(freePackScreen, false);
+}
+
+void DailyQuestManager::ShowPayoutTexts() {
+    SetText(chestCoinsText, Gain(payoutCoins_));
+    SetText(chestBoosterText, Gain(payoutBoosters_));
+    if (auto* text = chestCoinsText.get()) text->gameObject()->SetActive(payoutCoins_ > 0);
+    if (auto* text = chestBoosterText.get()) text->gameObject()->SetActive(payoutBoosters_ > 0);
 }
 
 // Pays chest `i`. A chest taken before the bar started a new cycle still pays, but the new cycle's

@@ -83,11 +83,16 @@ class DailyQuestManager : public engine::Component {
     void MarkChestsBelowStoredStars();
     void SettleOwedChests();
     void ShowPayout(const DailyQuestGifts& gift);
+    void HidePayout(const DailyQuestGifts& gift);
+    void ShowPayoutTexts();
+    void ClearPayout();
     bool Owed(size_t i) const;
 
     engine::SeqHandle countdown_;
     std::vector<int> paying_;  // per chest: the cycle whose payout routine has taken it, or -1
     int cycle_ = 0;            // star cycles begun (a reset of the bar starts the next)
+    int payoutsShown_ = 0;     // chests on the payout panel now, and what they pay together
+    long long payoutCoins_ = 0, payoutBoosters_ = 0;
 };
 
 }  // namespace lotbreak

@@ -25,6 +25,11 @@ StoredInt::operator int() const {
     return Read(key_, value) ? value : 0;
 }
 
+int StoredInt::Add(int value, long long delta) {
+    const long long sum = static_cast<long long>(value) + delta;
+    return static_cast<int>(sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : sum);
+}
+
 StoredInt& StoredInt::operator=(int value) {
     engine::SettingsStore::Current().SetInt(key_, value);
     return *this;

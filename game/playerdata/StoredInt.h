@@ -14,12 +14,13 @@ class StoredInt {
     operator int() const;
     StoredInt& operator=(int value);
     StoredInt& operator=(const StoredInt& other) { return *this = static_cast<int>(other); }
-    StoredInt& operator+=(int delta) { return *this = static_cast<int>(*this) + delta; }
-    StoredInt& operator-=(int delta) { return *this = static_cast<int>(*this) - delta; }
+    // Counting saturates at the integer limits: a stored extreme must not wrap round.
+    StoredInt& operator+=(int delta) { return *this = Add(*this, delta); }
+    StoredInt& operator-=(int delta) { return *this = Add(*this, -static_cast<long long>(delta)); }
     StoredInt& operator++() { return *this += 1; }
     int operator++(int) {
         int before = *this;
-        *this = before + 1;
+        *this = Add(before, 1);
         return before;
     }
 
@@ -30,6 +31,7 @@ class StoredInt {
     static bool Read(const std::string& key, int& out);
 
   private:
+    static int Add(int value, long long delta);
     std::string key_;
 };
 

@@ -7,6 +7,7 @@
 #include "game/events/CustomDailyQuest.h"
 #include "game/events/DailyQuestManager.h"
 #include "game/events/QuestObject.h"
+#include "game/levelflow/GameUIController.h"
 #include "game/playerdata/UserData.h"
 #include "menu/MenuFixture.h"
 #include "sdk/Steering.h"
@@ -245,6 +246,38 @@ TEST_F(DailyQuestTest, AChestPaysOncePerCycle) {
     EXPECT_EQ(UserData::coins, 150);
 }
 
+// Two gains a moment apart pay two chests at once: the one payout panel shows what both pay and
+// stays up until the later one is done.
+TEST_F(DailyQuestTest, OverlappingPayoutsShowTheirSumUntilTheLastIsDone) {
+    Store().SetInt("stars", 8);
+    OpenQuests();
+    Manager()->GiveStars(5, nullptr);  // 13: the chest at 10
+    Run(0.5);
+    Manager()->GiveStars(15, nullptr);  // 28: the chest at 25
+    struct Step {
+        double at;
+        bool panel;
+        const char* coins;
+        const char* helicopters;
+    };
+    const Step steps[] = {
+        {1.1, true, "+50", "+0"},  {1.6, true, "+150", "+1"}, {4.9, true, "+150", "+1"},
+        {5.1, true, "+100", "+1"}, {5.6, false, "", ""},
+    };
+    double now = 0.5;
+    for (const Step& s : steps) {
+        Run(s.at - now);
+        now = s.at;
+        SCOPED_TRACE("at " + std::to_string(s.at) + " s");
+        EXPECT_EQ(Manager()->freePackScreen->activeInHierarchy(), s.panel);
+        if (!s.panel) continue;
+        EXPECT_EQ(Manager()->chestCoinsText->text, s.coins);
+        EXPECT_EQ(Manager()->chestBoosterText->text, s.helicopters);
+    }
+    EXPECT_EQ(UserData::coins, 150);
+    EXPECT_EQ(UserData::numberOfHelicopters, 4);
+}
+
 TEST_F(DailyQuestTest, TheStarFliesFromItsSourceToTheNextChestInOneSecond) {
     Store().SetInt("quest_numOfHintsUsed", 3);
     OpenQuests();
@@ -386,6 +419,36 @@ TEST_F(SingleQuestTest, ThePanelShowsItsQuestCoversTheBoardAndCannotPayWithoutTh
     row->OnClickQuest();
     EXPECT_TRUE(row->gameObject()->activeInHierarchy());
     EXPECT_EQ(UserData::stars, 0);
+}
+
+// The panel gives the board back its input only while the level is still played: a car already on
+// its way may win or fail the level while the panel is up.
+TEST_F(SingleQuestTest, ClosingThePanelLeavesTheBoardClosedWhenTheLevelEndedMeanwhile) {
+    struct Case {
+        const char* name;
+        void (*meanwhile)();
+        bool input;
+    };
+    const Case cases[] = {
+        {"nothing happens", [] {}, true},
+        {"a pedestrian is hit",
+         [] { lotbreak::GameUIController::Instance->ShowFailedScreen(true, false, false); }, false},
+        {"the last car leaves", [] { lotbreak::GameUIController::Instance->CompleteLevel(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::ResetProcessState();
+        Store().DeleteAll();
+        Store().SetInt("currentLevelIndex", 11);
+        Open("Game");
+        Run(1.5);
+        ASSERT_TRUE(lotbreak::Vehicle::canTakeInput);
+        ASSERT_TRUE(Click("dailyQuestButton"));
+        c.meanwhile();
+        Frames(1);
+        ASSERT_TRUE(Click("OnClickCloseDailyQuest"));
+        EXPECT_EQ(lotbreak::Vehicle::canTakeInput, c.input);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "engine/Engine.h"
@@ -230,6 +231,20 @@ TEST_F(PlayerDataTest, MistypedQuestCounterCountsFromZeroWithAWarning) {
         ++*c.counter;
         EXPECT_EQ(Store().GetInt(c.key, -1), 1);
     }
+}
+
+// A counter stored at the integer limit (a hand-edited store) stays there: one more use must not
+// turn it negative and undo the player's quest progress.
+TEST_F(PlayerDataTest, QuestCounterAtTheIntegerLimitStaysThere) {
+    Launch();
+    Store().SetInt("quest_numOfHintsUsed", INT_MAX);
+    UserData::quest_numOfHintsUsed += 1;
+    ++UserData::quest_numOfHintsUsed;
+    UserData::quest_numOfHintsUsed++;
+    EXPECT_EQ(Store().GetInt("quest_numOfHintsUsed"), INT_MAX);
+    Store().SetInt("quest_numOfHintsUsed", INT_MIN);
+    UserData::quest_numOfHintsUsed -= 1;
+    EXPECT_EQ(Store().GetInt("quest_numOfHintsUsed"), INT_MIN);
 }
 
 TEST_F(PlayerDataTest, QuestCountersLiveInTheStoreAndSurviveRelaunches) {

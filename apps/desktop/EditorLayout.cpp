@@ -14,13 +14,17 @@ EditorLayout::EditorLayout(int width, int height) {
     const float pad = 8 * scale_;
     const float rowH = 48 * scale_;
     title_ = {0, 0, w, 56 * scale_};
-    // Two rows of buttons at the bottom, the panel above them, the lot in what is left.
+    // Two rows of buttons at the bottom, the panel above them, the lot in what is left; on a tall
+    // window the panel takes the height the lot cannot use, for more of the checker's faults.
     const float rowsTop = h - 2 * rowH - 3 * pad;
-    panel_ = {pad, rowsTop - 178 * scale_, w - 2 * pad, 172 * scale_};
-    const float lotTop = title_.h + pad, lotBottom = panel_.y - pad;
     const float spanX = 2 * static_cast<float>(kFrameHalfX) + 2 * kMargin;
     const float spanZ = 2 * static_cast<float>(kFrameHalfZ) + 2 * kMargin;
-    unit_ = std::max(1.0f, std::min((w - 2 * pad) / spanX, (lotBottom - lotTop) / spanZ));
+    const float lotTop = title_.h + pad;
+    const float minPanel = 172 * scale_, maxPanel = 330 * scale_;
+    unit_ = std::max(1.0f, std::min((w - 2 * pad) / spanX, (rowsTop - minPanel - 2 * pad - lotTop) / spanZ));
+    const float panelH = std::clamp(rowsTop - 2 * pad - lotTop - spanZ * unit_, minPanel, maxPanel);
+    panel_ = {pad, rowsTop - pad - panelH, w - 2 * pad, panelH};
+    const float lotBottom = panel_.y - pad;
     lot_ = {(w - spanX * unit_) / 2, lotTop + (lotBottom - lotTop - spanZ * unit_) / 2, spanX * unit_,
             spanZ * unit_};
     centre_ = {lot_.x + lot_.w / 2, lot_.y + lot_.h / 2};

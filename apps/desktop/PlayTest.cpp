@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/ProcessState.h"
 #include "engine/SceneManager.h"
@@ -26,14 +26,21 @@ bool PlayTest::Start(const LevelTemplate& level, std::string& error) {
         error = "no folder for temporary files: " + ec.message();
         return false;
     }
-    file_ = (dir / ("lotbreak-playtest-" + std::to_string(getpid()) + ".json")).string();
-    {
-        std::ofstream out(file_, std::ios::trunc);
-        out << FormatLevelJson(LevelTemplateToJson(level));
-        if (!out) {
-            error = "cannot write " + file_;
-            return false;
-        }
+    // A fresh name made at once (never one another user could have laid a link under).
+    std::string name = (dir / "lotbreak-playtest-XXXXXX.json").string();
+    const int fd = mkstemps(name.data(), 5);
+    if (fd < 0) {
+        error = "cannot make a temporary file in " + dir.string();
+        return false;
+    }
+    if (!file_.empty()) std::filesystem::remove(file_, ec);
+    file_ = name;
+    const std::string text = FormatLevelJson(LevelTemplateToJson(level));
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    if (!written) {
+        error = "cannot write " + file_;
+        return false;
     }
     engine::ResetProcessState();
     engine::SettingsStore::Open(":memory:");

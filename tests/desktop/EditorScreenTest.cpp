@@ -8,15 +8,20 @@
 
 #include "SoftwareSurfaceTest.h"
 
+#include "apps/desktop/EditorEntry.h"
 #include "apps/desktop/EditorLayout.h"
 #include "apps/desktop/EditorScreen.h"
 #include "apps/desktop/EditorSession.h"
 #include "apps/desktop/PlayTest.h"
 #include "apps/desktop/SpriteAtlas.h"
 #include "apps/desktop/Window.h"
+#include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
 #include "engine/SceneManager.h"
 #include "engine/SettingsStore.h"
+#include "engine/World.h"
 #include "game/board/GameManager.h"
 #include "game/playerdata/UserData.h"
 #include "levelkit/LevelReview.h"
@@ -292,6 +297,50 @@ TEST_F(EditorSessionTest, PlayGoesToTheLevelSceneAndBackToEditorReturnsTheBoard)
     EXPECT_EQ(LevelTemplateToJson(session.screen().editor().Level()).dump(), board);
     EXPECT_EQ(session.screen().selection().index, 2);
     EXPECT_FALSE(session.screen().editor().CanUndo());
+}
+
+}  // namespace
+}  // namespace lotbreak
+
+namespace lotbreak {
+namespace {
+
+// With development keys the settings panel gets an "Editor" button just below it, and only while it
+// is open.
+TEST_F(EditorScreenTest, TheSettingsPanelOffersTheEditorWhileItIsOpen) {
+    auto* canvas = engine::World::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* full = canvas->AddComponent<engine::RectTransform>();
+    full->anchorMin = {0, 0};
+    full->anchorMax = {1, 1};
+    full->sizeDelta = {0, 0};
+    auto* panel = engine::World::Create("settingsPanel", canvas->transform());
+    auto* rt = panel->AddComponent<engine::RectTransform>();
+    rt->sizeDelta = {820, 760};  // centred, as in the level screen
+    EditorEntry entry(atlas);
+
+    const auto r = EditorEntry::ButtonRect(kWidth, kHeight);
+    ASSERT_TRUE(r);
+    EXPECT_GT(r->y, kHeight / 2 + 760 / 4);  // below the panel (half the reference size here)
+    EXPECT_LT(r->y + r->h, kHeight);
+    SDL_Event e{};
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<Sint32>(r->x + r->w / 2);
+    e.button.y = static_cast<Sint32>(r->y + r->h / 2);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        e.type = type;
+        EXPECT_TRUE(entry.Handle(e, kWidth, kHeight));
+    }
+    EXPECT_TRUE(entry.TakeRequest());
+    EXPECT_FALSE(entry.TakeRequest());
+
+    panel->SetActive(false);
+    EXPECT_FALSE(EditorEntry::ButtonRect(kWidth, kHeight));
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        e.type = type;
+        EXPECT_FALSE(entry.Handle(e, kWidth, kHeight));  // the game gets the click
+    }
+    EXPECT_FALSE(entry.TakeRequest());
 }
 
 }  // namespace

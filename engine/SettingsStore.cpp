@@ -329,6 +329,8 @@ SettingsStore::OpenResult SettingsStore::Prepare(std::string& error) {
         {&del_, "DELETE FROM prefs WHERE key = ?1"},
         {&delAll_, "DELETE FROM prefs"},
         {&keys_, "SELECT key FROM prefs ORDER BY key"},
+        {&begin_, "BEGIN"},
+        {&commit_, "COMMIT"},
     };
     for (const auto& s : statements) {
         rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr);
@@ -360,13 +362,11 @@ bool SettingsStore::IsOurs(std::string& error) {
 }
 
 void SettingsStore::Close() {
-    if (db_ && batchDepth_ > 0) {
-        std::string error;
-        if (!Exec("COMMIT", error)) Log::Error("SettingsStore: cannot commit to " + path_ + ": " + error);
-    }
+    if (commit_ && batchDepth_ > 0 && sqlite3_step(commit_) != SQLITE_DONE)
+        Log::Error("SettingsStore: cannot commit to " + path_ + ": " + Describe(db_, sqlite3_errcode(db_)));
     batchDepth_ = 0;
     logPages_ = 0;
-    for (sqlite3_stmt** stmt : {&get_, &put_, &has_, &del_, &delAll_, &keys_}) {
+    for (sqlite3_stmt** stmt : {&get_, &put_, &has_, &del_, &delAll_, &keys_, &begin_, &commit_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
     }
@@ -499,21 +499,24 @@ SettingsStore::Batch::~Batch() {
 }
 
 void SettingsStore::BeginBatch() {
-    if (!db_) return;
+    if (!begin_) return;
     if (batchDepth_++ > 0) return;
-    std::string error;
+    int rc = sqlite3_step(begin_);
+    sqlite3_reset(begin_);
     // Without the transaction every write still commits on its own; nothing is lost.
-    if (!Exec("BEGIN", error)) {
-        Log::Error("SettingsStore: cannot begin a batch of writes on " + path_ + ": " + error);
+    if (rc != SQLITE_DONE) {
+        Log::Error("SettingsStore: cannot begin a batch of writes on " + path_ + ": " + Describe(db_, rc));
         batchDepth_ = 0;
     }
 }
 
 void SettingsStore::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0) return;
-    std::string error;
-    if (!Exec("COMMIT", error)) {
-        Log::Error("SettingsStore: cannot commit a batch of writes to " + path_ + ": " + error);
+    int rc = sqlite3_step(commit_);
+    sqlite3_reset(commit_);
+    if (rc != SQLITE_DONE) {
+        Log::Error("SettingsStore: cannot commit a batch of writes to " + path_ + ": " + Describe(db_, rc));
+        std::string error;
         Exec("ROLLBACK", error);
     }
 }

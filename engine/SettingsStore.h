@@ -96,6 +96,8 @@ class SettingsStore {
     sqlite3_stmt* del_ = nullptr;
     sqlite3_stmt* delAll_ = nullptr;
     sqlite3_stmt* keys_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     int batchDepth_ = 0;
     int logPages_ = 0;
 };

@@ -2,6 +2,7 @@
 // interstitial, and leaving the level scene.
 #include "LevelFlowFixture.h"
 #include "engine/ParticleEffect.h"
+#include "engine/RectTransform.h"
 #include "engine/Transform.h"
 #include "game/board/CoinAnimation.h"
 #include "game/levelflow/LevelSequenceManager.h"
@@ -26,6 +27,25 @@ TEST_F(LevelFlowTest, ThreeCoinsLandAtPointFourPointEightAndOnePointTwoSeconds) 
     }
     EXPECT_EQ(StoredInt(UserData::prefs_coins), 3);
     EXPECT_EQ(Ui()->successCoinsBarText->text, "3");
+}
+
+// Each coin's picture flies from the middle of the screen to the coin bar and is there when the bar
+// counts it.
+TEST_F(LevelFlowTest, EachCoinFliesToTheBarAndLandsAsItIsCounted) {
+    Play(2);
+    Key("T");
+    for (int i = 0; i < 240 && UserData::coins == 0; ++i) engine::Engine::Step();
+    ASSERT_EQ(UserData::coins, 1);
+    engine::GameObject* coin = engine::World::FindByName("coinImage_1");
+    ASSERT_NE(coin, nullptr);
+    auto centre = [](engine::GameObject* g) {
+        engine::Rect r = g->GetComponent<engine::RectTransform>()->CanvasRect();
+        return engine::Vec2(r.x + r.width / 2, r.y + r.height / 2);
+    };
+    engine::Vec2 bar = centre(engine::World::FindByName("successCoinsBarIcon"));
+    EXPECT_LT(glm::length(centre(coin) - bar), 20.0f) << "the coin is at the bar when it is counted";
+    engine::Vec2 start = centre(engine::World::FindByName("startPosition"));
+    EXPECT_GT(glm::length(start - bar), 300.0f) << "and it came from afar";
 }
 
 // The coin bar reads the balance from the moment the completion screen shows, before a coin lands.

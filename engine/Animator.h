@@ -7,7 +7,7 @@
 namespace engine {
 
 // Named bool parameters and a current state that front ends animate from.
-class Animator : public Component {
+class Animator final : public Component {
   public:
     std::string state;
     void SetBool(const std::string& name, bool value) { bools_[name] = value; }

@@ -6,7 +6,7 @@
 namespace engine {
 
 // Plays named clips; what played is recorded, and the window's backend makes the sound.
-class AudioSource : public Component {
+class AudioSource final : public Component {
   public:
     std::string clip;
     float volume = 1;

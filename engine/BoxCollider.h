@@ -8,7 +8,7 @@ namespace engine {
 // object it is static; static colliders moved by code are updated each frame. Disable it with
 // SetEnabled(false). Ray casts see SetSize/SetCenter at once, fields written directly from the
 // next physics step on.
-class BoxCollider : public Component {
+class BoxCollider final : public Component {
   public:
     Vec3 center{0, 0, 0};
     Vec3 size{1, 1, 1};

@@ -9,7 +9,7 @@ namespace engine {
 
 // A pressable element. Bindings call a method by name (as components describe in Methods) on the
 // target object's components, with an optional argument; code may add listeners too.
-class Button : public Component {
+class Button final : public Component {
   public:
     struct Binding {
         Ref<GameObject> target;  // null: the button's own object

@@ -12,7 +12,7 @@ struct Ray {
 // Orthographic top-down by default: looks down -y; screen up is world +z. `orthographicSize` is half
 // the visible height in world units. The transform's rotation turns that view (identity = top-down).
 // Camera::main() is the first enabled camera, on an active object tagged "MainCamera".
-class Camera : public Component {
+class Camera final : public Component {
   public:
     bool orthographic = true;
     float orthographicSize = 9.6f;

@@ -5,7 +5,7 @@
 namespace engine {
 
 // Root of a UI tree. The 1080 x 1920 reference is scaled uniformly to fit the screen and centred.
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     static constexpr float kReferenceWidth = 1080;
     static constexpr float kReferenceHeight = 1920;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Component.h"
@@ -42,7 +43,7 @@ class GameObject : public Object {
     template <class T>
     T* GetComponent() const {
         for (size_t i = FirstCandidate<T>(); i < components_.size(); ++i)
-            if (auto* t = dynamic_cast<T*>(components_[i]); t && !components_[i]->isDestroyed()) return t;
+            if (auto* t = As<T>(components_[i]); t && !components_[i]->isDestroyed()) return t;
         return nullptr;
     }
     template <class T>
@@ -82,6 +83,15 @@ class GameObject : public Object {
     template <class T>
     static constexpr size_t FirstCandidate() {
         return std::is_base_of_v<T, Transform> ? 0 : 1;
+    }
+    // A final class has no subclasses: comparing the exact type answers, and costs far less than a
+    // cast that fails.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
     }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {

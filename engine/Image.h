@@ -6,7 +6,7 @@
 namespace engine {
 
 // A picture: a sprite by name (front ends draw it from their atlas), tinted, optionally filled.
-class Image : public Component {
+class Image final : public Component {
   public:
     enum class FillMethod { None, Horizontal, Vertical, Radial360 };
     std::string sprite;

@@ -6,7 +6,7 @@
 namespace engine {
 
 // A particle burst (smoke, confetti, ...) that front ends draw while it plays.
-class ParticleEffect : public Component {
+class ParticleEffect final : public Component {
   public:
     std::string effect = "smoke";
     float duration = 1;

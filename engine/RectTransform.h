@@ -14,7 +14,7 @@ struct Rect {
 };
 
 // Placement of a UI element inside its parent's rectangle (the canvas at the top).
-class RectTransform : public Component {
+class RectTransform final : public Component {
   public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};

@@ -22,7 +22,7 @@ enum RigidbodyConstraints : int {
 // Velocity changes and impulses take effect at the next physics step, after field changes
 // (constraints, mass, drag) are applied; frozen axes ignore them. `drag` slows the body by
 // 1 / (1 + drag * dt) each step.
-class RigidBody : public Component {
+class RigidBody final : public Component {
   public:
     float mass = 1;
     float drag = 0;

@@ -6,7 +6,7 @@ namespace engine {
 
 // A vertical scroll view: `content` moves inside this element's rectangle.
 // verticalNormalizedPosition 1 shows the top of the content, 0 its bottom.
-class ScrollRect : public Component {
+class ScrollRect final : public Component {
   public:
     Ref<RectTransform> content;
     bool vertical = true;

@@ -6,7 +6,7 @@
 namespace engine {
 
 // A text label.
-class Text : public Component {
+class Text final : public Component {
   public:
     enum class Alignment {
         UpperLeft,

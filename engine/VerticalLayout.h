@@ -5,7 +5,7 @@ namespace engine {
 
 // Stacks the active children from the top down (or bottom up when reversed), with spacing; with
 // fitContent the element's height grows to hold them.
-class VerticalLayout : public Component {
+class VerticalLayout final : public Component {
   public:
     float spacing = 0;
     float paddingTop = 0;

@@ -6,7 +6,11 @@
 
 #include "apps/desktop/EditorPainter.h"
 #include "apps/desktop/InputMapper.h"
+#include "apps/desktop/PlayTest.h"
+#include "engine/ProcessState.h"
+#include "engine/SettingsStore.h"
 #include "levelkit/BoardModel.h"
+#include "levelkit/GameLevelCheck.h"
 #include "levelkit/LevelFile.h"
 
 namespace lotbreak {
@@ -203,6 +207,23 @@ void EditorScreen::Do(EditorLayout::Action action) {
     }
 }
 
+void EditorScreen::CheckInGame() {
+    if (!figures_.solvable || !figures_.faults.empty())
+        return Say("The game check plays a board the checks above pass: mend them first", true);
+    std::string why, file;
+    if (!GameLevelCheck::Available(why)) return Say("No game check: " + why, true);
+    if (!PlayTest::WriteTemporary(editor_.Level(), file, why)) return Say("No game check: " + why, true);
+    // The check plays on, and empties, a store of its own.
+    engine::SettingsStore::Open(":memory:");
+    const auto faults = GameLevelCheck().Check(file, editor_.Level());
+    engine::ResetProcessState();
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    figures_.faults.insert(figures_.faults.end(), faults.begin(), faults.end());
+    if (faults.empty()) return Say("In the game: blocked cars crash and come back; won within its moves");
+    Say("In the game: " + std::to_string(faults.size()) + " faults", true);
+}
+
 bool EditorScreen::Save() {
     std::string target = file_;
     if (target.empty() || !fileUsable_) target = LevelFile::FileNameFor(editor_.Level().name);
@@ -293,6 +314,9 @@ bool EditorScreen::HandleKey(const SDL_KeyboardEvent& key) {
             return true;
         case SDLK_p:
             Do(A::Play);
+            return true;
+        case SDLK_g:
+            CheckInGame();
             return true;
         case SDLK_n:
             Do(A::Rename);

@@ -210,6 +210,12 @@ TEST_F(EditorScreenTest, APlayTestRunsTheRealLevelSceneOnAScratchStoreAndTheBoar
     engine::SettingsStore::Open(save);
     engine::SettingsStore::Current().SetInt(UserData::prefs_currentLevelIndex, 41);
 
+    // G plays the board headless in the level scene, as the level tool's check does.
+    Key(SDLK_g);
+    EXPECT_FALSE(screen.messageIsError()) << screen.message();
+    EXPECT_NE(screen.message().find("In the game"), std::string::npos);
+    EXPECT_TRUE(screen.figures().faults.empty());
+
     PlayTest play;
     std::string error;
     ASSERT_TRUE(play.Start(screen.editor().Level(), error)) << error;

@@ -319,7 +319,10 @@ void EditorScreen::PressLot(glm::dvec2 at, bool right) {
         if (right) Do(EditorLayout::Action::Turn);
         return;
     }
-    if (const int s = editor_.SignalAt(at); s >= 0) return Select(Kind::Signal, s);
+    if (const int s = editor_.SignalAt(at); s >= 0) {
+        Select(Kind::Signal, s);
+        return Say("Up/Down: seconds open, Left/Right: seconds closed");
+    }
     if (const int w = editor_.WalkerAt(at); w >= 0) return Select(Kind::Walker, w);
     selection_ = {};
     if (right) return;

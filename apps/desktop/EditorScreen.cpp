@@ -36,6 +36,13 @@ void EditorScreen::Open(const std::string& file) {
         Say("A blank lot: click to place a car");
         return;
     }
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        // A new file: nothing there to lose, so Save writes it.
+        editor_ = LevelEditor();
+        Say("New level: Save writes " + std::filesystem::path(file).filename().string());
+        return;
+    }
     std::vector<std::string> errors;
     if (auto level = LevelFile::Read(file, errors)) {
         role_ = LevelFile::RoleOf(file, *level);

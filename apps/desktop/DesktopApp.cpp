@@ -275,6 +275,8 @@ int DesktopApp::Edit(Window& window, bool fromGame) {
             }
         }
         if (!session.Tick(fromGame)) break;
+        // The editor itself runs no frames: it owes none and waits a frame's time for input.
+        if (!session.playing()) owed = Seconds(0);
         if (owed > step) owed = step;
         window.Render();
         NoteFirstFrame();

@@ -304,6 +304,11 @@ void EditorPainter::DrawPanel(DrawList& list) {
     if (!screen_.message().empty()) {
         const std::string first = screen_.message().substr(0, screen_.message().find('\n'));
         Text(list, first, 14 * s, true, x, bottom - 18 * s, w, 0, screen_.messageIsError() ? kBad : kGood);
+    } else {
+        Text(list,
+             "F L R B kind \u00B7 T turn \u00B7 S signal \u00B7 W walk \u00B7 Del \u00B7 Ctrl+Z/Y \u00B7 P "
+             "play",
+             13 * s, false, x, bottom - 17 * s, w, 0, kMuted);
     }
 }
 

@@ -6,7 +6,11 @@
 
 #include "apps/desktop/EditorPainter.h"
 #include "apps/desktop/InputMapper.h"
+#include "apps/desktop/PlayTest.h"
+#include "engine/ProcessState.h"
+#include "engine/SettingsStore.h"
 #include "levelkit/BoardModel.h"
+#include "levelkit/GameLevelCheck.h"
 #include "levelkit/LevelFile.h"
 
 namespace lotbreak {
@@ -34,6 +38,13 @@ void EditorScreen::Open(const std::string& file) {
     if (file.empty()) {
         editor_ = LevelEditor();
         Say("A blank lot: click to place a car");
+        return;
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        // A new file: nothing there to lose, so Save writes it.
+        editor_ = LevelEditor();
+        Say("New level: Save writes " + std::filesystem::path(file).filename().string());
         return;
     }
     std::vector<std::string> errors;
@@ -196,6 +207,23 @@ void EditorScreen::Do(EditorLayout::Action action) {
     }
 }
 
+void EditorScreen::CheckInGame() {
+    if (!figures_.solvable || !figures_.faults.empty())
+        return Say("The game check plays a board the checks above pass: mend them first", true);
+    std::string why, file;
+    if (!GameLevelCheck::Available(why)) return Say("No game check: " + why, true);
+    if (!PlayTest::WriteTemporary(editor_.Level(), file, why)) return Say("No game check: " + why, true);
+    // The check plays on, and empties, a store of its own.
+    engine::SettingsStore::Open(":memory:");
+    const auto faults = GameLevelCheck().Check(file, editor_.Level());
+    engine::ResetProcessState();
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    figures_.faults.insert(figures_.faults.end(), faults.begin(), faults.end());
+    if (faults.empty()) return Say("In the game: blocked cars crash and come back; won within its moves");
+    Say("In the game: " + std::to_string(faults.size()) + " faults", true);
+}
+
 bool EditorScreen::Save() {
     std::string target = file_;
     if (target.empty() || !fileUsable_) target = LevelFile::FileNameFor(editor_.Level().name);
@@ -287,6 +315,9 @@ bool EditorScreen::HandleKey(const SDL_KeyboardEvent& key) {
         case SDLK_p:
             Do(A::Play);
             return true;
+        case SDLK_g:
+            CheckInGame();
+            return true;
         case SDLK_n:
             Do(A::Rename);
             return true;
@@ -319,7 +350,10 @@ void EditorScreen::PressLot(glm::dvec2 at, bool right) {
         if (right) Do(EditorLayout::Action::Turn);
         return;
     }
-    if (const int s = editor_.SignalAt(at); s >= 0) return Select(Kind::Signal, s);
+    if (const int s = editor_.SignalAt(at); s >= 0) {
+        Select(Kind::Signal, s);
+        return Say("Up/Down: seconds open, Left/Right: seconds closed");
+    }
     if (const int w = editor_.WalkerAt(at); w >= 0) return Select(Kind::Walker, w);
     selection_ = {};
     if (right) return;

@@ -47,6 +47,10 @@ class EditorScreen : public WindowLayer {
     // The buttons' and keys' actions.
     void Do(EditorLayout::Action action);
     bool Save();
+    // Plays the board in the level scene, headless, as `lotbreak-levels check` does: every blocked car
+    // must crash and come back, and the level must be won within its moves. Adds what fails to the
+    // panel until the next change.
+    void CheckInGame();
     // True once after the player asked for a play-test.
     bool TakePlayRequest();
     // True once after Escape with nothing selected: leave the editor (when opened from the game).

@@ -70,4 +70,17 @@ KeyAction KeyMap::ActionOf(const SDL_Event& e) {
     return KeyAction::None;
 }
 
+KeyAction KeyMap::StickAction(const SDL_ControllerAxisEvent& axis, int held[2]) {
+    const bool x = axis.axis == SDL_CONTROLLER_AXIS_LEFTX;
+    if (!x && axis.axis != SDL_CONTROLLER_AXIS_LEFTY) return KeyAction::None;
+    const int direction = axis.value > kStickThreshold ? 1 : axis.value < -kStickThreshold ? -1 : 0;
+    int& before = held[x ? 0 : 1];
+    if (direction == before) return KeyAction::None;
+    before = direction;
+    if (direction == 0) return KeyAction::None;
+    // The pad's y axis grows downwards.
+    if (x) return direction > 0 ? KeyAction::Right : KeyAction::Left;
+    return direction > 0 ? KeyAction::Down : KeyAction::Up;
+}
+
 }  // namespace lotbreak

@@ -23,6 +23,11 @@ enum class KeyAction {
 class KeyMap {
   public:
     static KeyAction ActionOf(const SDL_Event& event);
+    // The left stick pushed past half way moves the highlight once, like a D-pad press; it moves
+    // again only after coming back. `held` keeps the stick's direction per axis (x, y) between
+    // events.
+    static KeyAction StickAction(const SDL_ControllerAxisEvent& axis, int held[2]);
+    static constexpr Sint16 kStickThreshold = 16000;
 };
 
 }  // namespace lotbreak

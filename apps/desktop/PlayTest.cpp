@@ -19,7 +19,7 @@ PlayTest::~PlayTest() {
     if (!file_.empty()) std::filesystem::remove(file_, ec);
 }
 
-bool PlayTest::Start(const LevelTemplate& level, std::string& error) {
+bool PlayTest::WriteTemporary(const LevelTemplate& level, std::string& path, std::string& error) {
     std::error_code ec;
     const auto dir = std::filesystem::temp_directory_path(ec);
     if (ec) {
@@ -33,15 +33,23 @@ bool PlayTest::Start(const LevelTemplate& level, std::string& error) {
         error = "cannot make a temporary file in " + dir.string();
         return false;
     }
-    if (!file_.empty()) std::filesystem::remove(file_, ec);
-    file_ = name;
     const std::string text = FormatLevelJson(LevelTemplateToJson(level));
     const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     close(fd);
     if (!written) {
-        error = "cannot write " + file_;
+        std::filesystem::remove(name, ec);
+        error = "cannot write " + name;
         return false;
     }
+    path = name;
+    return true;
+}
+
+bool PlayTest::Start(const LevelTemplate& level, std::string& error) {
+    std::error_code ec;
+    if (!file_.empty()) std::filesystem::remove(file_, ec);
+    file_.clear();
+    if (!WriteTemporary(level, file_, error)) return false;
     engine::ResetProcessState();
     engine::SettingsStore::Open(":memory:");
     // A player past the early levels, so the level scene opens straight on the board.

@@ -23,6 +23,8 @@ class PlayTest {
     // What became of the run, for the editor's message.
     std::string Outcome() const;
     bool running() const { return running_; }
+    // Writes `level` to a temporary file of a fresh name; false with `error` when it cannot.
+    static bool WriteTemporary(const LevelTemplate& level, std::string& path, std::string& error);
 
   private:
     std::string file_;

@@ -234,6 +234,11 @@ bool Window::PumpEvents(bool acceptInput) {
             dirty_ = true;
             continue;
         }
+        if (keysActive && e.type == SDL_CONTROLLERAXISMOTION) {
+            if (KeyAction action = KeyMap::StickAction(e.caxis, stick_); action != KeyAction::None)
+                Act(action);
+            continue;
+        }
         if (keysActive)
             if (KeyAction action = KeyMap::ActionOf(e); action != KeyAction::None) {
                 if (!Act(action)) open = false;

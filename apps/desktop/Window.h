@@ -103,6 +103,7 @@ class Window {
     bool focused_ = true;
     bool foreground_ = true;
     UiNavigator navigator_;
+    int stick_[2] = {0, 0};  // the left stick's direction per axis
     uint64_t presented_ = 0;
 };
 

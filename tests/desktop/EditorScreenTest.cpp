@@ -188,6 +188,15 @@ TEST_F(EditorScreenTest, AMalformedFileOpensABlankLotNamingTheField) {
     EXPECT_EQ(std::filesystem::path(screen.file()).filename(), "Level_Edit.json");
     std::ifstream in(file);
     EXPECT_NE(std::string(std::istreambuf_iterator<char>(in), {}).find("north"), std::string::npos);
+
+    // A file that does not exist yet is a new level, and Save writes it.
+    const auto fresh = dir / "fresh.json";
+    std::filesystem::remove(fresh);
+    screen.Open(fresh.string());
+    EXPECT_FALSE(screen.messageIsError());
+    Click({0.6, 0.0});
+    ASSERT_TRUE(screen.Save()) << screen.message();
+    EXPECT_TRUE(std::filesystem::exists(fresh));
 }
 
 TEST_F(EditorScreenTest, APlayTestRunsTheRealLevelSceneOnAScratchStoreAndTheBoardComesBackAsItWas) {
@@ -200,6 +209,12 @@ TEST_F(EditorScreenTest, APlayTestRunsTheRealLevelSceneOnAScratchStoreAndTheBoar
     std::filesystem::remove(save);
     engine::SettingsStore::Open(save);
     engine::SettingsStore::Current().SetInt(UserData::prefs_currentLevelIndex, 41);
+
+    // G plays the board headless in the level scene, as the level tool's check does.
+    Key(SDLK_g);
+    EXPECT_FALSE(screen.messageIsError()) << screen.message();
+    EXPECT_NE(screen.message().find("In the game"), std::string::npos);
+    EXPECT_TRUE(screen.figures().faults.empty());
 
     PlayTest play;
     std::string error;

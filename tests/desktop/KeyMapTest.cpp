@@ -53,4 +53,32 @@ TEST(KeyMapTest, KeysAndPadButtonsMapToTheWindowsActions) {
     for (const auto& c : cases) EXPECT_EQ(KeyMap::ActionOf(c.event), c.action) << c.what;
 }
 
+TEST(KeyMapTest, TheLeftStickMovesOncePerPushLikeTheDPad) {
+    auto axis = [](Uint8 which, Sint16 value) {
+        SDL_ControllerAxisEvent e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.axis = which;
+        e.value = value;
+        return e;
+    };
+    int held[2] = {0, 0};
+    const Uint8 x = SDL_CONTROLLER_AXIS_LEFTX, y = SDL_CONTROLLER_AXIS_LEFTY;
+    struct Step {
+        SDL_ControllerAxisEvent event;
+        KeyAction action;
+    };
+    const std::vector<Step> steps = {
+        {axis(x, 5000), KeyAction::None},                            // a drift inside the dead zone
+        {axis(x, 30000), KeyAction::Right},                          // pushed right
+        {axis(x, 32000), KeyAction::None},                           // still held: no second move
+        {axis(y, -30000), KeyAction::Up},                            // the other axis on its own
+        {axis(x, 0), KeyAction::None},                               // back to the centre
+        {axis(x, -20000), KeyAction::Left},                          // and the other way
+        {axis(y, 30000), KeyAction::Down},                           // straight from up to down
+        {axis(SDL_CONTROLLER_AXIS_RIGHTX, 30000), KeyAction::None},  // the right stick does nothing
+    };
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(KeyMap::StickAction(steps[i].event, held), steps[i].action) << "step " << i;
+}
+
 }  // namespace

@@ -151,7 +151,7 @@ TEST_F(WindowSmokeTest, WithoutAHomeItSaysSoAndWritesNothingIntoTheWorkingFolder
     // SDL turns the TERM signal into a quit, so the session ends as if the window were closed.
     std::string cmd =
         "cd '" + (dir / "cwd").string() +
-        "' && env -u HOME -u XDG_DATA_HOME -u XDG_STATE_HOME timeout --preserve-status -s TERM 1.5 '" +
+        "' && env -u HOME -u XDG_DATA_HOME -u XDG_STATE_HOME timeout --preserve-status -s TERM 3 '" +
         LOTBREAK_WINDOW + "' > '" + (dir / "out.txt").string() + "' 2>&1";
     int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Output();

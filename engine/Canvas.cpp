@@ -2,10 +2,26 @@
 
 #include <algorithm>
 
+#include "engine/GameObject.h"
 #include "engine/Registry.h"
 #include "engine/Screen.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
 
 namespace engine {
+
+std::vector<GameObject*> Canvas::RootsInDrawingOrder() {
+    std::vector<std::pair<int, GameObject*>> canvases;
+    for (GameObject* g : World::Objects())
+        if (auto* c = g->GetComponent<Canvas>();
+            c && g->activeInHierarchy() && !g->isDestroyed() && !g->transform()->parent())
+            canvases.emplace_back(c->sortingOrder, g);
+    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<GameObject*> out;
+    out.reserve(canvases.size());
+    for (auto& [order, g] : canvases) out.push_back(g);
+    return out;
+}
 
 float Canvas::ScaleFactor() {
     return std::min(Screen::width / kReferenceWidth, Screen::height / kReferenceHeight);

@@ -2,7 +2,11 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 
+#include <vector>
+
 namespace engine {
+
+class GameObject;
 
 // Root of a UI tree. The 1080 x 1920 reference is scaled uniformly to fit the screen and centred.
 class Canvas final : public Component {
@@ -14,6 +18,9 @@ class Canvas final : public Component {
     static float ScaleFactor();
     static Vec2 ScreenToReference(const Vec2& screen);
     static Vec2 ReferenceToScreen(const Vec2& reference);
+    // The active root canvases in drawing order (by sorting order, then creation): the order taps
+    // are hit-tested in, back to front.
+    static std::vector<GameObject*> RootsInDrawingOrder();
 
     void Fields(FieldVisitor& v) override { v.Field("sortingOrder", sortingOrder); }
 };

@@ -55,13 +55,8 @@ bool DeliverUiTap(const Vec2& screen) {
 
 GameObject* Input::UiHitAt(const Vec2& screenPoint) {
     Vec2 p = Canvas::ScreenToReference(screenPoint);
-    std::vector<std::pair<int, GameObject*>> canvases;
-    for (GameObject* g : World::Objects())
-        if (auto* c = g->GetComponent<Canvas>(); c && g->activeInHierarchy() && !g->transform()->parent())
-            canvases.emplace_back(c->sortingOrder, g);
-    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
     GameObject* top = nullptr;
-    for (auto& [order, g] : canvases) HitTest(g, p, top);
+    for (GameObject* g : Canvas::RootsInDrawingOrder()) HitTest(g, p, top);
     return top;
 }
 

@@ -18,18 +18,6 @@
 
 namespace lotbreak {
 namespace {
-std::vector<engine::GameObject*> CanvasesInOrder() {
-    std::vector<std::pair<int, engine::GameObject*>> canvases;
-    for (engine::GameObject* g : engine::World::Objects())
-        if (auto* c = g->GetComponent<engine::Canvas>();
-            c && g->activeInHierarchy() && !g->isDestroyed() && !g->transform()->parent())
-            canvases.emplace_back(c->sortingOrder, g);
-    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    std::vector<engine::GameObject*> out;
-    for (auto& [order, g] : canvases) out.push_back(g);
-    return out;
-}
-
 // The last element in drawing order under the point that takes pointer input, as the engine's tap
 // does, and the last scroll view under it; `order` counts elements in drawing order.
 struct Hits {
@@ -67,7 +55,7 @@ void TopTarget(engine::GameObject* g, const engine::Vec2& p, Hits& hits) {
 Hits Targets(const engine::Vec2& screen) {
     engine::Vec2 p = engine::Canvas::ScreenToReference(screen);
     Hits hits;
-    for (engine::GameObject* c : CanvasesInOrder()) TopTarget(c, p, hits);
+    for (engine::GameObject* c : engine::Canvas::RootsInDrawingOrder()) TopTarget(c, p, hits);
     return hits;
 }
 }  // namespace

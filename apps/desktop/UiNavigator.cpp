@@ -23,18 +23,6 @@ void Collect(engine::GameObject* g, std::vector<engine::Button*>& out) {
     for (engine::Transform* child : g->transform()->children()) Collect(child->gameObject(), out);
 }
 
-std::vector<engine::GameObject*> RootCanvases() {
-    std::vector<std::pair<int, engine::GameObject*>> canvases;
-    for (engine::GameObject* g : engine::World::Objects())
-        if (auto* c = g->GetComponent<engine::Canvas>();
-            c && g->activeInHierarchy() && !g->isDestroyed() && !g->transform()->parent())
-            canvases.emplace_back(c->sortingOrder, g);
-    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    std::vector<engine::GameObject*> out;
-    for (auto& [order, g] : canvases) out.push_back(g);
-    return out;
-}
-
 void SplitWords(const std::string& name, std::vector<std::string>& out) {
     std::string word;
     auto flush = [&] {
@@ -71,7 +59,7 @@ bool HasPair(const std::vector<std::string>& words, const std::string& a, const 
 
 std::vector<engine::Button*> UiNavigator::ReachableButtons() {
     std::vector<engine::Button*> all, reachable;
-    for (engine::GameObject* c : RootCanvases()) Collect(c, all);
+    for (engine::GameObject* c : engine::Canvas::RootsInDrawingOrder()) Collect(c, all);
     for (engine::Button* b : all) {
         Box box = ScreenBox(b);
         if (box.w <= 0 || box.h <= 0) continue;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTestWorld.h"
+#include "SyntheticMouse.h"
 #include "apps/desktop/InputMapper.h"
 #include "engine/Screen.h"
 #include "engine/ScrollRect.h"
@@ -38,23 +39,9 @@ class ChallengeListInputTest : public GameTestWorld {
         e.wheel.preciseY = notches;
         return e;
     }
-    static SDL_Event Mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        return e;
-    }
+
     static void Drag(InputMapper& m, int x, int y0, int y1) {
-        m.Handle(Mouse(SDL_MOUSEBUTTONDOWN, x, y0), kHeight);
-        for (int i = 1; i <= 4; ++i) m.Handle(Mouse(SDL_MOUSEMOTION, x, y0 + (y1 - y0) * i / 4), kHeight);
-        m.Handle(Mouse(SDL_MOUSEBUTTONUP, x, y1), kHeight);
+        MouseDrag([&](const SDL_Event& e) { m.Handle(e, kHeight); }, x, y0, y1);
     }
 
     engine::ScrollRect* list = nullptr;

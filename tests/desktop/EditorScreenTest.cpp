@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "SoftwareSurfaceTest.h"
+#include "SyntheticMouse.h"
 
 #include "apps/desktop/EditorEntry.h"
 #include "apps/desktop/EditorLayout.h"
@@ -50,17 +51,8 @@ class EditorScreenTest : public SoftwareSurfaceTest {
     }
     SDL_FPoint At(glm::dvec2 world) const { return EditorLayout(kWidth, kHeight).ToPixels(world); }
     void Mouse(Uint32 type, SDL_FPoint p, Uint8 button = SDL_BUTTON_LEFT) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = static_cast<Sint32>(p.x);
-            e.motion.y = static_cast<Sint32>(p.y);
-        } else {
-            e.button.button = button;
-            e.button.x = static_cast<Sint32>(p.x);
-            e.button.y = static_cast<Sint32>(p.y);
-        }
-        screen.Handle(e, kWidth, kHeight);
+        screen.Handle(MouseEvent(type, static_cast<int>(p.x), static_cast<int>(p.y), button), kWidth,
+                      kHeight);
     }
     void Click(glm::dvec2 world, Uint8 button = SDL_BUTTON_LEFT) {
         Mouse(SDL_MOUSEBUTTONDOWN, At(world), button);

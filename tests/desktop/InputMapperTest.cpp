@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SyntheticMouse.h"
 #include "apps/desktop/InputMapper.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -64,23 +65,8 @@ class InputMapperTest : public ::testing::Test {
         rt->anchorMax = max;
         rt->sizeDelta = {0, 0};
     }
-    static SDL_Event Mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        return e;
-    }
     void Drag(InputMapper& m, int x, int y0, int y1) {
-        m.Handle(Mouse(SDL_MOUSEBUTTONDOWN, x, y0), 960);
-        for (int i = 1; i <= 4; ++i) m.Handle(Mouse(SDL_MOUSEMOTION, x, y0 + (y1 - y0) * i / 4), 960);
-        m.Handle(Mouse(SDL_MOUSEBUTTONUP, x, y1), 960);
+        MouseDrag([&](const SDL_Event& e) { m.Handle(e, 960); }, x, y0, y1);
     }
     engine::ScrollRect* scroll = nullptr;
     engine::Image* itemImage = nullptr;
@@ -92,10 +78,10 @@ class InputMapperTest : public ::testing::Test {
 TEST_F(InputMapperTest, AClickNearTheTopOfTheWindowPressesTheTopButton) {
     // Window y grows downwards, the engine's screen y upwards: y 40 of 960 is near the top.
     InputMapper m(false);
-    m.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 270, 40), 960);
+    m.Handle(MouseEvent(SDL_MOUSEBUTTONDOWN, 270, 40), 960);
     EXPECT_EQ(m.pressedButton(), InputMapper::ButtonAt(InputMapper::ToScreen(270, 40, 960)));
     EXPECT_NE(m.pressedButton(), nullptr);
-    m.Handle(Mouse(SDL_MOUSEBUTTONUP, 272, 43), 960);
+    m.Handle(MouseEvent(SDL_MOUSEBUTTONUP, 272, 43), 960);
     engine::Engine::Step();
     EXPECT_EQ(topPresses, 1);
     EXPECT_EQ(itemPresses, 0);

@@ -21,6 +21,10 @@ constexpr float kTouchDistance = 0.001f;
 // A ray origin this close to a box's surface counts as inside it.
 constexpr float kInsideSlop = 1e-5f;
 constexpr float kMinHalfExtent = 1e-4f;
+// Footprints are widened by this, more than the rounding between them and the box test's hit points
+// within kFootprintRange of the origin; beyond it footprints and rays are unbounded.
+constexpr float kFootprintSlop = 0.02f;
+constexpr float kFootprintRange = 1e4f;
 const btVector3 kGravity(0, -9.81f, 0);
 
 btVector3 ToBt(const Vec3& v) {
@@ -66,6 +70,11 @@ std::unique_ptr<btBoxShape> MakeBox(const Vec3& half) {
 
 bool Finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Also false for NaN.
+bool InFootprintRange(float v) {
+    return v > -kFootprintRange && v < kFootprintRange;
 }
 }  // namespace
 
@@ -159,6 +168,7 @@ void PhysicsWorld::AddCollider(BoxCollider* c) {
     c->rayBox = static_cast<int>(colliders_.size());
     colliders_.push_back(c);
     boxes_.emplace_back();
+    footprints_.emplace_back();
     Queue(boxes_.size() - 1);
     collidersChanged_ = true;
     c->transform()->AddPhysicsCollider(1);
@@ -176,6 +186,7 @@ void PhysicsWorld::RemoveCollider(BoxCollider* c) {
     for (uint32_t& i : moved_)
         if (i > at) --i;
     boxes_.erase(boxes_.begin() + index);
+    footprints_.erase(footprints_.begin() + index);
     colliders_.erase(colliders_.begin() + index);
     for (size_t i = at; i < colliders_.size(); ++i) colliders_[i]->rayBox = static_cast<int>(i);
     c->rayBox = -1;
@@ -542,6 +553,12 @@ void PhysicsWorld::ComputeBox(size_t i) {
     box.radius = glm::length(box.half);
     box.fromCenter = c->center;
     box.fromSize = c->size;
+    const float reach = box.radius + kFootprintSlop;
+    if (InFootprintRange(box.center.x) && InFootprintRange(box.center.z) && InFootprintRange(box.radius))
+        footprints_[i] = {box.center.x - reach, box.center.z - reach, box.center.x + reach,
+                          box.center.z + reach};
+    else
+        footprints_[i] = {-Physics::kInfinity, -Physics::kInfinity, Physics::kInfinity, Physics::kInfinity};
 }
 
 void PhysicsWorld::RefreshBoxes(bool force) {
@@ -570,7 +587,18 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     int found = -1;
     float best = maxDistance;
     Vec3 bestNormal(0);
+    // A box the ray can hit holds a point of the ray within maxDistance, so their footprints meet.
+    const Vec3 end = origin + d * maxDistance;
+    const bool bounded = InFootprintRange(origin.x) && InFootprintRange(origin.z) &&
+                         InFootprintRange(end.x) && InFootprintRange(end.z);
+    const Footprint ray{
+        std::min(origin.x, end.x) - kFootprintSlop, std::min(origin.z, end.z) - kFootprintSlop,
+        std::max(origin.x, end.x) + kFootprintSlop, std::max(origin.z, end.z) + kFootprintSlop};
     for (size_t i = 0; i < boxes_.size(); ++i) {
+        if (bounded) {
+            const Footprint& f = footprints_[i];
+            if (f.maxX < ray.minX || f.minX > ray.maxX || f.maxZ < ray.minZ || f.minZ > ray.maxZ) continue;
+        }
         const RayBox& box = boxes_[i];
         Vec3 w = box.center - origin;
         float along = glm::dot(w, d);
@@ -641,6 +669,7 @@ void PhysicsWorld::Clear() {
     entries_.clear();
     colliders_.clear();
     boxes_.clear();
+    footprints_.clear();
     moved_.clear();
     collidersChanged_ = true;
     // Transforms keep counting colliders dropped here (none are left after a teardown); a count too

@@ -75,6 +75,12 @@ class PhysicsWorld {
     std::vector<BoxCollider*> colliders_;
     std::vector<RayBox> boxes_;
     std::vector<uint32_t> moved_;  // boxes to recompute, each once
+    // Each box's ground footprint: x and z of its bounding sphere, a little widened. A ray of limited
+    // length passes over the boxes whose footprints miss its own before any other test.
+    struct Footprint {
+        float minX, minZ, maxX, maxZ;
+    };
+    std::vector<Footprint> footprints_;
     bool collidersChanged_ = true;
     uint32_t nextId_ = 1;
 

@@ -18,7 +18,8 @@ struct RayCase {
 };
 
 // Boxes of size 1 on lanes along +z: A and B in lane x=0, a trigger in x=5, a disabled box in
-// x=-5, a far box in x=20, a box on layer 3 in x=10, and a box turned 45 degrees in x=30.
+// x=-5, a far box in x=20, a box on layer 3 in x=10, a box turned 45 degrees in x=30, and one far
+// out in x=20000.
 class RaycastTable : public PhysicsTest {
   protected:
     void SetUp() override {
@@ -30,6 +31,7 @@ class RaycastTable : public PhysicsTest {
         Box("Far", {20, 0, 900});
         Box("L", {10, 0, 5})->layer = 3;
         Box("R", {30, 0, 5})->transform()->SetEulerAngles({0, 45, 0});
+        Box("Out", {2e4f, 0, 5});
     }
 };
 }  // namespace
@@ -45,6 +47,15 @@ TEST_F(RaycastTable, FirstColliderAlongTheRay) {
         {"beyond max distance", {0, 0, 0}, {0, 0, 1}, 4.4f, -1, nullptr, 0, {}},
         {"exactly at max distance", {0, 0, 0}, {0, 0, 1}, 4.5f, -1, "A", 4.5f, {0, 0, -1}},
         {"unlimited length", {20, 0, 0}, {0, 0, 1}, inf, -1, "Far", 899.5f, {0, 0, -1}},
+        {"limited length far out", {2e4f, 0, 0}, {0, 0, 1}, 10, -1, "Out", 4.5f, {0, 0, -1}},
+        {"limited length reaching far out",
+         {2e4f - 1e4f, 0, 5},
+         {1, 0, 0},
+         2e4f,
+         -1,
+         "Out",
+         1e4f - 0.5f,
+         {-1, 0, 0}},
         {"pointing away", {0, 0, 0}, {0, 0, -1}, inf, -1, nullptr, 0, {}},
         {"passing beside", {0.6f, 0, 0}, {0, 0, 1}, inf, -1, nullptr, 0, {}},
         {"from the side", {-3, 0, 5}, {1, 0, 0}, inf, -1, "A", 2.5f, {-1, 0, 0}},

@@ -50,6 +50,16 @@ Mat4 Transform::localToWorldMatrix() const {
     return cachedWorld_;
 }
 
+Mat4 Transform::worldToLocalMatrix() const {
+    // Every world placement of a child (SetPosition) asks for it; cached like the world matrix.
+    uint64_t stamp = ChangeStamp();
+    if (stamp != cachedInverseStamp_) {
+        cachedInverse_ = glm::inverse(localToWorldMatrix());
+        cachedInverseStamp_ = stamp;
+    }
+    return cachedInverse_;
+}
+
 Vec3 Transform::position() const {
     return parent_ ? Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1)) : localPosition_;
 }

@@ -33,7 +33,7 @@ class Transform : public Component {
     void LookAt(const Vec3& worldPoint, const Vec3& up = Vec3(0, 1, 0));
 
     Mat4 localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Mat4 worldToLocalMatrix() const;
     Vec3 TransformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1)); }
     Vec3 InverseTransformPoint(const Vec3& world) const {
         return Vec3(worldToLocalMatrix() * Vec4(world, 1));
@@ -83,6 +83,8 @@ class Transform : public Component {
     mutable uint64_t cachedStamp_ = ~0ull;  // the chain's stamp when cachedWorld_ was made
     mutable Quat cachedRotation_{1, 0, 0, 0};
     mutable uint64_t cachedRotationStamp_ = ~0ull;
+    mutable Mat4 cachedInverse_{1};
+    mutable uint64_t cachedInverseStamp_ = ~0ull;
 };
 
 }  // namespace engine

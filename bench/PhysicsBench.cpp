@@ -171,3 +171,34 @@ static void BM_Raycast40Boxes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Raycast40Boxes);
+
+// A look-ahead ray between steps right after one parked car moved, on boards of 40 and 400 cars:
+// the ray should pay for what moved, not for the whole board.
+static void BM_RayAfterOneMove(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    auto place = [](int i) {
+        return engine::Vec3(-9.0f + 2.0f * static_cast<float>(i % 10), 0,
+                            -7.0f + 2.0f * static_cast<float>(i / 10));
+    };
+    engine::ResetProcessState();
+    std::vector<engine::GameObject*> cars;
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* g = engine::World::Create("car");
+        g->transform()->SetPosition(place(i));
+        g->AddComponent<engine::BoxCollider>()->size = kCarSize;
+        g->AddComponent<engine::RigidBody>()->constraints = engine::FreezeAll;
+        cars.push_back(g);
+    }
+    engine::Physics::Step();
+    engine::RaycastHit hit;
+    int frame = 0;
+    for (auto _ : state) {
+        const int i = frame % count;
+        engine::Vec3 at = place(i) + engine::Vec3(0.1f * static_cast<float>(frame & 1), 0, 0);
+        cars[static_cast<size_t>(i)]->transform()->SetPosition(at);
+        benchmark::DoNotOptimize(engine::Physics::Raycast(at, engine::Vec3(0, 0, 1), 1.6f, hit));
+        ++frame;
+    }
+    engine::ResetProcessState();
+}
+BENCHMARK(BM_RayAfterOneMove)->Arg(40)->Arg(400);

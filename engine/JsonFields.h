@@ -56,8 +56,11 @@ class JsonReader : public FieldVisitor {
     // Field names present in the JSON that the component does not describe.
     std::vector<std::string> UnknownFields() const;
 
-  private:
+  protected:
+    // The field's JSON, or null when absent (then the field keeps its value). Marks the name seen.
     const Json* Get(const char* name);
+    // How many described fields were present so far.
+    size_t SeenCount() const { return seen_.size(); }
     void Fail(const char* name, const std::string& expected, const Json& got);
     void ReadRef(const Json& j, RefBase& ref, const RefTarget& target, const std::string& where);
 

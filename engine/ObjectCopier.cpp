@@ -73,12 +73,11 @@ GameObject* ObjectCopier::Copy(GameObject* original, Transform* parent, const Ve
 
 GameObject* ObjectCopier::FromPrefab(const std::string& name, Transform* parent) {
     std::string error;
-    const Json* prefab = SceneBuilder::Prefab(name, error);
-    if (!prefab) {
+    if (!SceneBuilder::Prefab(name, error)) {
         Log::Error("Instantiate: " + error);
         return nullptr;
     }
-    auto result = SceneBuilder::BuildOne(*prefab, parent, "prefabs/" + name + ".json", "");
+    auto result = SceneBuilder::LoadPrefab(name, parent);
     for (auto& e : result.errors) Log::Error(e);
     if (result.roots.empty()) return nullptr;
     return result.roots.front();

@@ -337,52 +337,46 @@ void JsonWriter::RefListField(const char* name, const RefListAccess& list, const
 }
 
 namespace {
-GameObject* ChildByName(GameObject* g, const std::string& name) {
+GameObject* ChildByName(GameObject* g, std::string_view name) {
     for (Transform* c : g->transform()->children())
         if (!c->gameObject()->isDestroyed() && c->gameObject()->name == name) return c->gameObject();
     return nullptr;
 }
+
+// A root of the build first, else any root of the world.
+GameObject* RootByName(std::string_view name, const std::vector<GameObject*>& roots) {
+    for (GameObject* r : roots)
+        if (r && !r->isDestroyed() && r->name == name) return r;
+    for (GameObject* g : World::Objects())
+        if (!g->isDestroyed() && !g->transform()->parent() && g->name == name) return g;
+    return nullptr;
+}
 }  // namespace
 
+// Walks the path a segment at a time, without copying it (every reference of every build comes here).
 GameObject* ResolveObjectPath(const std::string& path, GameObject* context,
                               const std::vector<GameObject*>& roots) {
-    std::vector<std::string> parts;
+    const std::string_view all(path);
+    constexpr size_t npos = std::string_view::npos;
+    GameObject* at = context;
     size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
+    if (!all.empty() && all[0] == '/') {
+        const size_t end = all.find('/', 1);
+        at = RootByName(all.substr(1, end == npos ? npos : end - 1), roots);
+        if (end == npos) return at;
+        start = end + 1;
     }
-    GameObject* at = nullptr;
-    size_t i = 0;
-    if (!path.empty() && path[0] == '/') {
-        if (parts.size() < 2) return nullptr;
-        const std::string& rootName = parts[1];
-        for (GameObject* r : roots)
-            if (r && !r->isDestroyed() && r->name == rootName) {
-                at = r;
-                break;
-            }
-        if (!at)
-            for (GameObject* g : World::Objects())
-                if (!g->isDestroyed() && !g->transform()->parent() && g->name == rootName) {
-                    at = g;
-                    break;
-                }
-        i = 2;
-    } else {
-        at = context;
-    }
-    for (; at && i < parts.size(); ++i) {
-        const std::string& p = parts[i];
-        if (p == "." || p.empty()) continue;
-        if (p == "..") {
+    while (at) {
+        const size_t end = all.find('/', start);
+        const std::string_view part = all.substr(start, end == npos ? npos : end - start);
+        if (part == "..") {
             Transform* parent = at->transform()->parent();
             at = parent ? parent->gameObject() : nullptr;
-            continue;
+        } else if (!part.empty() && part != ".") {
+            at = ChildByName(at, part);
         }
-        at = ChildByName(at, p);
+        if (end == npos) break;
+        start = end + 1;
     }
     return at;
 }

@@ -5,6 +5,7 @@
 #include "engine/Content.h"
 #include "engine/FieldTape.h"
 #include "engine/GameObject.h"
+#include "engine/Registry.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -45,6 +46,7 @@ struct SceneTemplate::Op {
     std::string text;   // the message, name, tag or component type
     std::string where;  // Component, Override: the place, for the message when there is no such component
     int number = 0;     // Layer; Active (0 or 1)
+    const TypeInfo* type = nullptr;  // Component: `text` looked up once it is registered
     std::unique_ptr<FieldSet> fields;
     std::shared_ptr<SceneTemplate> sub;  // Run
 };
@@ -65,7 +67,7 @@ class SceneTemplate::Compiler {
         return true;
     }
     void Emit(Op::Code code, std::string text = {}) {
-        t_.ops_.push_back(Op{code, std::move(text), {}, 0, nullptr, nullptr});
+        t_.ops_.push_back(Op{code, std::move(text), {}, 0, nullptr, nullptr, nullptr});
     }
 
   private:
@@ -270,7 +272,8 @@ class SceneTemplate::Run {
                 Read(*op.fields, *result_->transform(), keepTapes);
                 break;
             case Op::Code::Component:
-                if (engine::Component* c = result_->AddComponentByName(op.text)) {
+                if (!op.type) op.type = TypeRegistry::Find(op.text);
+                if (engine::Component* c = result_->AddComponentOfType(op.type)) {
                     if (op.fields) Read(*op.fields, *c, keepTapes);
                 } else {
                     errors_.push_back(op.where + "/type: unknown component type \"" + op.text + "\"");

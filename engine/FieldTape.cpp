@@ -1,5 +1,6 @@
 #include "engine/FieldTape.h"
 
+#include <unordered_map>
 #include <variant>
 
 #include "engine/Component.h"
@@ -12,12 +13,13 @@ namespace {
 constexpr const char* kEnabled = "enabled";
 
 // What a reference field was told by content: nothing usable (a fault, the field kept its value),
-// null, or a path to resolve once the whole load exists.
+// null, or a path to resolve once the whole load exists; or, copying an object, its original target.
 struct RefStep {
-    enum class Action { Keep, Clear, Resolve } action = Action::Keep;
+    enum class Action { Keep, Clear, Resolve, Copy } action = Action::Keep;
     std::string path;
     std::string component;
     std::string where;
+    RefBase original;
 };
 }  // namespace
 
@@ -165,10 +167,72 @@ class TapeRecorder : public JsonReader {
         RefStep step;
         if (refs_->size() != refs) {
             const PendingRef& p = refs_->back();
-            step = {RefStep::Action::Resolve, p.path, p.component, p.where};
+            step = {RefStep::Action::Resolve, p.path, p.component, p.where, {}};
         } else if (errors_->size() == errors) {
             step.action = RefStep::Action::Clear;
         }
+        return step;
+    }
+
+    std::vector<Entry>& out_;
+};
+
+// Writes down every field of a live component as it is, for a copy.
+class TapeCapture : public FieldVisitor {
+  public:
+    explicit TapeCapture(std::vector<Entry>& out) : out_(out) {}
+
+    void Field(const char* n, int& v) override { Take(n, Kind::Int, v); }
+    void Field(const char* n, int64_t& v) override { Take(n, Kind::Int64, v); }
+    void Field(const char* n, float& v) override { Take(n, Kind::Float, v); }
+    void Field(const char* n, double& v) override { Take(n, Kind::Double, v); }
+    void Field(const char* n, bool& v) override { Take(n, Kind::Bool, v); }
+    void Field(const char* n, std::string& v) override { Take(n, Kind::String, v); }
+    void Field(const char* n, Vec2& v) override { Take(n, Kind::Vec2, v); }
+    void Field(const char* n, Vec3& v) override { Take(n, Kind::Vec3, v); }
+    void Field(const char* n, Quat& v) override { Take(n, Kind::Quat, v); }
+    void Field(const char* n, Color& v) override { Take(n, Kind::Color, v); }
+    void Field(const char* n, PrefabRef& v) override { Take(n, Kind::Prefab, v.name); }
+    void Field(const char* n, std::vector<int>& v) override { Take(n, Kind::Ints, v); }
+    void Field(const char* n, std::vector<float>& v) override { Take(n, Kind::Floats, v); }
+    void Field(const char* n, std::vector<std::string>& v) override { Take(n, Kind::Strings, v); }
+    void Field(const char* n, std::vector<Vec3>& v) override { Take(n, Kind::Points, v); }
+    void EnumField(const char* n, int& v, const std::vector<std::string>&) override {
+        Take(n, Kind::Enum, v);
+    }
+    void RefField(const char* n, RefBase& ref, const RefTarget&) override {
+        Entry e{n, Kind::Ref, {}, {}, {}};
+        e.refs.push_back(Original(ref));
+        out_.push_back(std::move(e));
+    }
+    void RefListField(const char* n, const RefListAccess& list, const RefTarget&) override {
+        Entry e{n, Kind::RefList, {}, {}, {}};
+        for (size_t i = 0; i < list.size(list.list); ++i) e.refs.push_back(Original(list.at(list.list, i)));
+        out_.push_back(std::move(e));
+    }
+    void ObjectList(const char* n, const std::function<size_t()>& size, const std::function<void(size_t)>&,
+                    const std::function<void(size_t, FieldVisitor&)>& element) override {
+        Entry e{n, Kind::List, {}, {}, {}};
+        e.elements.resize(size());
+        for (size_t i = 0; i < e.elements.size(); ++i) {
+            TapeCapture sub(e.elements[i]);
+            element(i, sub);
+        }
+        out_.push_back(std::move(e));
+    }
+    using FieldVisitor::Field;
+
+  private:
+    template <class T>
+    void Take(const char* n, Kind kind, const T& v) {
+        Entry e{n, kind, {}, {}, {}};
+        e.value.emplace<T>(v);
+        out_.push_back(std::move(e));
+    }
+    static RefStep Original(const RefBase& ref) {
+        RefStep step;
+        step.action = RefStep::Action::Copy;
+        step.original = ref;
         return step;
     }
 
@@ -179,8 +243,10 @@ class TapeRecorder : public JsonReader {
 // the tape was made, so each visit meets its own entry.
 class TapePlayer : public FieldVisitor {
   public:
-    TapePlayer(const std::vector<Entry>& entries, GameObject* context, std::vector<PendingRef>& refs)
-        : entries_(entries), context_(context), refs_(refs) {}
+    // `copies` maps the originals of a copy to their copies (references to anything else stay).
+    TapePlayer(const std::vector<Entry>& entries, GameObject* context, std::vector<PendingRef>* refs,
+               const std::unordered_map<const Object*, Object*>* copies = nullptr)
+        : entries_(entries), context_(context), refs_(refs), copies_(copies) {}
 
     void Field(const char* n, int& v) override { Assign(n, Kind::Int, v); }
     void Field(const char* n, int64_t& v) override { Assign(n, Kind::Int64, v); }
@@ -215,7 +281,7 @@ class TapePlayer : public FieldVisitor {
         if (!e) return;
         resize(e->elements.size());
         for (size_t i = 0; i < e->elements.size(); ++i) {
-            TapePlayer sub(e->elements[i], context_, refs_);
+            TapePlayer sub(e->elements[i], context_, refs_, copies_);
             element(i, sub);
         }
     }
@@ -251,7 +317,13 @@ class TapePlayer : public FieldVisitor {
                 ref = RefBase();
                 break;
             case RefStep::Action::Resolve:
-                refs_.push_back({&ref, target, step.path, step.component, context_, step.where});
+                if (refs_) refs_->push_back({&ref, target, step.path, step.component, context_, step.where});
+                break;
+            case RefStep::Action::Copy:
+                ref = step.original;
+                if (copies_)
+                    if (auto it = copies_->find(step.original.GetObject()); it != copies_->end())
+                        ref.Set(it->second);
                 break;
         }
     }
@@ -259,7 +331,8 @@ class TapePlayer : public FieldVisitor {
     const std::vector<Entry>& entries_;
     size_t at_ = 0;
     GameObject* context_;
-    std::vector<PendingRef>& refs_;
+    std::vector<PendingRef>* refs_;
+    const std::unordered_map<const Object*, Object*>* copies_;
 };
 }  // namespace
 
@@ -305,12 +378,25 @@ bool FieldTape::Fits(const Component& component) const {
 
 void FieldTape::Replay(Component& component, std::vector<PendingRef>& refs,
                        std::vector<std::string>& errors) const {
-    TapePlayer player(entries_, component.gameObject(), refs);
+    TapePlayer player(entries_, component.gameObject(), &refs);
     component.Fields(player);
     bool enabled = true;
     player.Field(kEnabled, enabled);
     if (!enabled) component.SetEnabled(false);
     errors.insert(errors.end(), errors_.begin(), errors_.end());
+}
+
+void FieldTape::Capture(Component& source) {
+    entries_.clear();
+    errors_.clear();
+    TapeCapture capture(entries_);
+    source.Fields(capture);
+    type_ = &typeid(source);
+}
+
+void FieldTape::CopyInto(Component& copy, const std::unordered_map<const Object*, Object*>& copies) const {
+    TapePlayer player(entries_, copy.gameObject(), nullptr, &copies);
+    copy.Fields(player);
 }
 
 }  // namespace engine

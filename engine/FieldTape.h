@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/JsonFields.h"
@@ -35,6 +36,12 @@ class FieldTape {
     bool Fits(const Component& component) const;
     // Does to `component`, a new one of the recorded type, what the recorded read did.
     void Replay(Component& component, std::vector<PendingRef>& refs, std::vector<std::string>& errors) const;
+
+    // Writes down every described field of `source` as it is now.
+    void Capture(Component& source);
+    // Gives `copy`, a new component of the captured type, the captured values; a reference to an
+    // original in `copies` goes to its copy, any other stays as it was.
+    void CopyInto(Component& copy, const std::unordered_map<const Object*, Object*>& copies) const;
 
   private:
     std::vector<Entry> entries_;

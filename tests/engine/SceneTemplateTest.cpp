@@ -278,3 +278,28 @@ TEST_F(SceneTemplates, NestingLimitHoldsForKeptPrefabs) {
         EXPECT_EQ(depth, 17);
     }
 }
+
+// A copy of a live object takes each field as it is (no rounding through text), and its references
+// into the copied tree move to the copies while references elsewhere stay.
+TEST_F(SceneTemplates, CopiesTakeEveryFieldExactly) {
+    WriteKitchen();
+    auto built = SceneBuilder::LoadSceneFile("Kitchen");
+    ASSERT_TRUE(built.errors.empty()) << built.errors.front();
+    GameObject* root = built.roots.front();
+    auto* all = World::FindByName("all")->GetComponent<EveryField>();
+    GameObject* outside = World::FindByName("included");
+    all->q = glm::normalize(Quat(0.9f, 0.1f, 0.3f, 0.2f));
+    all->big = (int64_t{1} << 53) + 1;
+    all->others.push_back(outside);
+    GameObject* copy = World::Instantiate(root);
+    Build original{Json::array({Dump(root)}), {}, {root}};
+    Build copied{Json::array({Dump(copy)}), {}, {copy}};
+    EXPECT_EQ(copied.dump, original.dump);
+    auto* copiedAll = copy->GetComponentsInChildren<EveryField>(true).front();
+    EXPECT_EQ(copiedAll->q, all->q);
+    EXPECT_EQ(copiedAll->big, all->big);
+    ASSERT_EQ(copiedAll->others.size(), 3u);
+    EXPECT_EQ(copiedAll->others.back().get(), outside);
+    copiedAll->others.pop_back();
+    ExpectReferencesStayInside(copied);
+}

@@ -126,7 +126,6 @@ class TapeRecorder : public JsonReader {
             for (size_t i = 0; i < j->size(); ++i) {
                 TapeRecorder sub((*j)[i], where_ + "/" + n + "/" + std::to_string(i), context_, refs_,
                                  errors_, e.elements[i]);
-                sub.SetCopyMode(copyMode_);
                 element(i, sub);
             }
         } else {

@@ -244,12 +244,6 @@ void JsonReader::ReadRef(const Json& j, RefBase& ref, const RefTarget& target, c
         ref = RefBase();
         return;
     }
-    if (copyMode_ && j.is_object() && j.contains("$slot")) {
-        Object* original = Object::Lookup(j["$slot"].get<uint32_t>(), j["$gen"].get<uint32_t>());
-        ref.Set(original);
-        if (refs_) refs_->push_back({&ref, target, "", "", context_, where, original});
-        return;
-    }
     if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
         if (errors_) errors_->push_back(where + ": expected {\"ref\": \"/path\"} or null, got " + Kind(j));
         return;
@@ -280,7 +274,6 @@ void JsonReader::ObjectList(const char* name, const std::function<size_t()>&,
         resize(j->size());
         for (size_t i = 0; i < j->size(); ++i) {
             JsonReader sub((*j)[i], where_ + "/" + name + "/" + std::to_string(i), context_, refs_, errors_);
-            sub.SetCopyMode(copyMode_);
             element(i, sub);
         }
     }
@@ -319,7 +312,6 @@ void JsonWriter::EnumField(const char* name, int& v, const std::vector<std::stri
 Json JsonWriter::RefValue(const RefBase& ref) const {
     Object* o = ref.GetObject();
     if (!o) return nullptr;
-    if (mode_ == Mode::Copy) return {{"$slot", o->InstanceSlot()}, {"$gen", o->InstanceGeneration()}};
     if (auto* g = dynamic_cast<GameObject*>(o)) return g->name;
     if (auto* c = dynamic_cast<Component*>(o))
         return c->gameObject() ? Json(c->gameObject()->name) : Json(nullptr);

@@ -24,9 +24,8 @@ class BoxCollider final : public Component {
     void OnDestroy() override;
     void Fields(FieldVisitor& v) override;
 
-    // Physics world bookkeeping.
-    void* shape = nullptr;
-    bool dirty = true;
+    // The physics world's index of its ray box (checked against the world's list before use).
+    int rayBox = -1;
 };
 
 }  // namespace engine

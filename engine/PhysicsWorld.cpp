@@ -5,11 +5,14 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/BoxCollider.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Registry.h"
 #include "engine/RigidBody.h"
+#include "engine/Transform.h"
 
 namespace engine {
 namespace {
@@ -143,22 +146,40 @@ void PhysicsWorld::DropEntryIfEmpty(Entry* e) {
     entries_.erase(std::find_if(entries_.begin(), entries_.end(), [e](auto& p) { return p.get() == e; }));
 }
 
+int PhysicsWorld::BoxIndex(const BoxCollider* c) const {
+    int i = c->rayBox;
+    return i >= 0 && static_cast<size_t>(i) < colliders_.size() && colliders_[static_cast<size_t>(i)] == c
+               ? i
+               : -1;
+}
+
 void PhysicsWorld::AddCollider(BoxCollider* c) {
     if (!c->gameObject()) return;
-    if (std::find(colliders_.begin(), colliders_.end(), c) != colliders_.end()) return;
+    if (BoxIndex(c) >= 0) return;
+    c->rayBox = static_cast<int>(colliders_.size());
     colliders_.push_back(c);
     boxes_.emplace_back();
+    Queue(boxes_.size() - 1);
     collidersChanged_ = true;
+    c->transform()->AddPhysicsCollider(1);
     Entry* e = EntryOf(c->gameObject());
     e->colliders.push_back(c);
     e->needsBuild = true;
 }
 
 void PhysicsWorld::RemoveCollider(BoxCollider* c) {
-    auto it = std::find(colliders_.begin(), colliders_.end(), c);
-    if (it == colliders_.end()) return;
-    boxes_.erase(boxes_.begin() + (it - colliders_.begin()));
-    colliders_.erase(it);
+    const int index = BoxIndex(c);
+    if (index < 0) return;
+    const auto at = static_cast<size_t>(index);
+    // Later boxes move down one place, in the queue too; the scan order stays the order of joining.
+    moved_.erase(std::remove(moved_.begin(), moved_.end(), static_cast<uint32_t>(at)), moved_.end());
+    for (uint32_t& i : moved_)
+        if (i > at) --i;
+    boxes_.erase(boxes_.begin() + index);
+    colliders_.erase(colliders_.begin() + index);
+    for (size_t i = at; i < colliders_.size(); ++i) colliders_[i]->rayBox = static_cast<int>(i);
+    c->rayBox = -1;
+    c->transform()->AddPhysicsCollider(-1);
     if (Entry* e = FindEntry(c->gameObject())) {
         e->colliders.erase(std::remove(e->colliders.begin(), e->colliders.end(), c), e->colliders.end());
         e->needsBuild = true;
@@ -484,34 +505,60 @@ void PhysicsWorld::Step(float dt) {
     DeliverContacts();
 }
 
-void PhysicsWorld::RefreshBoxes(bool force) {
-    uint64_t latest = Transform::LatestChangeStamp();
-    if (!force && !collidersChanged_ && latest == boxesStamp_) return;
-    const bool checkFields = force || collidersChanged_;
-    boxesStamp_ = latest;
-    collidersChanged_ = false;
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        const BoxCollider* c = colliders_[i];
-        RayBox& box = boxes_[i];
-        const Transform* t = c->transform();
-        uint64_t stamp = t->ChangeStamp();
-        // Between steps only transforms and the setters count (a plain field write waits for the step).
-        if (box.valid && stamp == box.stamp &&
-            (!checkFields || (c->center == box.fromCenter && c->size == box.fromSize)))
-            continue;
-        Vec3 scale = t->lossyScale();
-        Quat r = t->rotation();
-        box.center = t->position() + r * (c->center * scale);
-        box.axis[0] = r * Vec3(1, 0, 0);
-        box.axis[1] = r * Vec3(0, 1, 0);
-        box.axis[2] = r * Vec3(0, 0, 1);
-        box.half = glm::abs(c->size * scale) * 0.5f;
-        box.radius = glm::length(box.half);
-        box.stamp = stamp;
-        box.fromCenter = c->center;
-        box.fromSize = c->size;
-        box.valid = true;
+void PhysicsWorld::TransformMoved(const Transform* t) {
+    // The registry's entry is compared: cheaper than typeid, which compares names.
+    static const TypeInfo* const boxType = TypeRegistry::Find(std::type_index(typeid(BoxCollider)));
+    int own = t->ownPhysicsColliders();
+    for (Component* c : t->gameObject()->components()) {
+        if (own <= 0) break;
+        if (boxType ? c->Type() != boxType : typeid(*c) != typeid(BoxCollider)) continue;
+        if (int i = BoxIndex(static_cast<BoxCollider*>(c)); i >= 0) {
+            Queue(static_cast<size_t>(i));
+            --own;
+        }
     }
+    if (t->physicsColliders() <= t->ownPhysicsColliders()) return;
+    for (const Transform* child : t->children())
+        if (child->physicsColliders() > 0) TransformMoved(child);
+}
+
+void PhysicsWorld::Queue(size_t i) {
+    if (boxes_[i].queued) return;
+    boxes_[i].queued = true;
+    moved_.push_back(static_cast<uint32_t>(i));
+}
+
+void PhysicsWorld::ComputeBox(size_t i) {
+    const BoxCollider* c = colliders_[i];
+    RayBox& box = boxes_[i];
+    const Transform* t = c->transform();
+    Vec3 scale = t->lossyScale();
+    Quat r = t->rotation();
+    box.center = t->position() + r * (c->center * scale);
+    box.axis[0] = r * Vec3(1, 0, 0);
+    box.axis[1] = r * Vec3(0, 1, 0);
+    box.axis[2] = r * Vec3(0, 0, 1);
+    box.half = glm::abs(c->size * scale) * 0.5f;
+    box.radius = glm::length(box.half);
+    box.fromCenter = c->center;
+    box.fromSize = c->size;
+}
+
+void PhysicsWorld::RefreshBoxes(bool force) {
+    // Between steps only transforms and the setters count (a plain field write waits for the step).
+    if (force || collidersChanged_) {
+        collidersChanged_ = false;
+        for (size_t i = 0; i < colliders_.size(); ++i) {
+            const BoxCollider* c = colliders_[i];
+            const RayBox& box = boxes_[i];
+            if (!box.queued && c->center == box.fromCenter && c->size == box.fromSize) continue;
+            ComputeBox(i);
+        }
+    } else {
+        for (uint32_t i : moved_) ComputeBox(i);
+    }
+    for (uint32_t i : moved_) boxes_[i].queued = false;
+    moved_.clear();
 }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
@@ -594,7 +641,10 @@ void PhysicsWorld::Clear() {
     entries_.clear();
     colliders_.clear();
     boxes_.clear();
-    boxesStamp_ = 0;
+    moved_.clear();
+    collidersChanged_ = true;
+    // Transforms keep counting colliders dropped here (none are left after a teardown); a count too
+    // high only costs a report that finds nothing.
     touching_.clear();
     current_.clear();
     reports_.clear();

@@ -12,6 +12,7 @@ namespace engine {
 class BoxCollider;
 class GameObject;
 class RigidBody;
+class Transform;
 
 // The Bullet world behind Physics: one collision object per physics-bearing game object (its
 // enabled colliders and its body). Bullet types stay inside PhysicsWorld.cpp.
@@ -35,6 +36,9 @@ class PhysicsWorld {
     void Clear();
     // A collider's centre or size was set through its setters: ray casts see it at once.
     void CollidersChanged() { collidersChanged_ = true; }
+    // A transform with colliders at or below it changed (Transform reports it): their boxes are
+    // recomputed by the next ray cast or step.
+    void TransformMoved(const Transform* t);
 
     struct Entry;
     struct Bullet;
@@ -59,16 +63,18 @@ class PhysicsWorld {
         float radius = 0;
         Vec3 axis[3];
         Vec3 half{0};
-        uint64_t stamp = 0;
         Vec3 fromCenter{0}, fromSize{0};
-        bool valid = false;
+        bool queued = false;  // in moved_: its transform changed since the box was computed
     };
-    // Checks every box when a transform changed, a collider was resized through its setters, or
-    // `force` (each step, which also sees fields written directly).
+    // Recomputes the boxes whose transforms moved; with `force` (each step) or after a setter, also
+    // those whose centre or size fields changed.
     void RefreshBoxes(bool force);
+    void ComputeBox(size_t i);
+    void Queue(size_t i);
+    int BoxIndex(const BoxCollider* c) const;
     std::vector<BoxCollider*> colliders_;
     std::vector<RayBox> boxes_;
-    uint64_t boxesStamp_ = 0;
+    std::vector<uint32_t> moved_;  // boxes to recompute, each once
     bool collidersChanged_ = true;
     uint32_t nextId_ = 1;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/PhysicsWorld.h"
 #include "engine/Registry.h"
 
 namespace engine {
@@ -12,6 +13,16 @@ uint64_t nextStamp = 1;
 
 void Transform::Touch() {
     stamp_ = nextStamp++;
+    if (physicsColliders_ > 0) PhysicsWorld::Get().TransformMoved(this);
+}
+
+void Transform::AddPhysicsCollider(int delta) {
+    ownPhysicsColliders_ += delta;
+    AddSubtreePhysicsColliders(delta);
+}
+
+void Transform::AddSubtreePhysicsColliders(int delta) {
+    for (Transform* t = this; t; t = t->parent_) t->physicsColliders_ += delta;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
@@ -82,9 +93,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        if (physicsColliders_) parent_->AddSubtreePhysicsColliders(-physicsColliders_);
     }
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (physicsColliders_) parent_->AddSubtreePhysicsColliders(physicsColliders_);
+    }
     if (worldPositionStays) {
         SetPosition(p);
         SetRotation(r);

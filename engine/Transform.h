@@ -58,18 +58,27 @@ class Transform : public Component {
     uint64_t ChangeStamp() const;
     // The newest stamp given to any transform: while it stays the same, no transform changed.
     static uint64_t LatestChangeStamp();
+    // Colliders on this object (and below) that the physics world keeps ray boxes for. While there
+    // are any, every change of this transform is reported to it, so a ray cast between steps
+    // recomputes only the boxes that moved.
+    void AddPhysicsCollider(int delta);
+    int physicsColliders() const { return physicsColliders_; }
+    int ownPhysicsColliders() const { return ownPhysicsColliders_; }
 
     void Fields(FieldVisitor& v) override;
 
   private:
     friend class GameObject;
     void Touch();
+    void AddSubtreePhysicsColliders(int delta);
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t stamp_ = 0;
+    int physicsColliders_ = 0;  // on this object and below
+    int ownPhysicsColliders_ = 0;
     mutable Mat4 cachedWorld_{1};
     mutable uint64_t cachedStamp_ = ~0ull;  // the chain's stamp when cachedWorld_ was made
     mutable Quat cachedRotation_{1, 0, 0, 0};

@@ -106,3 +106,162 @@ TEST_F(PhysicsTest, RayHitsScaledChildColliderWithOffset) {
     EXPECT_EQ(hit.gameObject, child);
     EXPECT_NEAR(hit.distance, 7.0f, 1e-4f);  // half size 1 after scaling
 }
+
+namespace {
+// Early (lane x=3), then Board/Lot/Car with Car's box 3 long at z=5 in lane x=0, then Late (lane
+// x=-3) and an empty Dock at z=3. A ray from the origin along +z meets Car's near face.
+struct Lane {
+    GameObject *early, *board, *lot, *car, *late, *dock;
+    BoxCollider* carBox;
+    Lane() {
+        early = World::Create("Early");
+        early->transform()->SetPosition({3, 0, 5});
+        early->AddComponent<BoxCollider>();
+        board = World::Create("Board");
+        lot = World::Create("Lot", board->transform());
+        car = World::Create("Car", lot->transform());
+        car->transform()->SetLocalPosition({0, 0, 5});
+        carBox = car->AddComponent<BoxCollider>();
+        carBox->size = Vec3(1, 1, 3);
+        late = World::Create("Late");
+        late->transform()->SetPosition({-3, 0, 5});
+        late->AddComponent<BoxCollider>();
+        dock = World::Create("Dock");
+        dock->transform()->SetPosition({0, 0, 3});
+    }
+    // A ray in between: boxes waiting to be recomputed are brought up to date.
+    static void Look() {
+        RaycastHit hit;
+        Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, hit);
+    }
+};
+}  // namespace
+
+// Between steps a ray recomputes only the boxes whose transforms changed: every way of moving a
+// collider must reach it, and removals must not lose track of the boxes still waiting.
+TEST_F(PhysicsTest, RayBetweenStepsSeesEveryKindOfMove) {
+    struct MoveCase {
+        const char* label;
+        void (*move)(Lane&);
+        const char* expected;  // null: nothing hit
+        float distance;
+    };
+    const MoveCase cases[] = {
+        {"its position set",
+         [](Lane& l) {
+             l.car->transform()->SetPosition({0, 0, 8});
+         },
+         "Car", 6.5f},
+        {"its rotation set",
+         [](Lane& l) {
+             l.car->transform()->SetEulerAngles({0, 90, 0});
+         },
+         "Car", 4.5f},
+        {"its scale set",
+         [](Lane& l) {
+             l.car->transform()->SetLocalScale({1, 1, 2});
+         },
+         "Car", 2.0f},
+        {"moved out of the way",
+         [](Lane& l) {
+             l.car->transform()->SetPosition({10, 0, 5});
+         },
+         nullptr, 0},
+        {"its parent moved",
+         [](Lane& l) {
+             l.lot->transform()->SetLocalPosition({0, 0, 2});
+         },
+         "Car", 5.5f},
+        {"its grandparent moved",
+         [](Lane& l) {
+             l.board->transform()->SetPosition({0, 0, -2});
+         },
+         "Car", 1.5f},
+        {"its grandparent scaled",
+         [](Lane& l) {
+             l.board->transform()->SetLocalScale({1, 1, 2});
+         },
+         "Car", 7.0f},
+        {"re-parented, local place kept",
+         [](Lane& l) { l.car->transform()->SetParent(l.dock->transform(), false); }, "Car", 6.5f},
+        {"re-parented, then the new parent moved",
+         [](Lane& l) {
+             l.car->transform()->SetParent(l.dock->transform());
+             Lane::Look();
+             l.dock->transform()->SetPosition({0, 0, 5});
+         },
+         "Car", 5.5f},
+        {"moved while its collider was off, then switched on",
+         [](Lane& l) {
+             l.carBox->SetEnabled(false);
+             l.car->transform()->SetPosition({0, 0, 8});
+             l.carBox->SetEnabled(true);
+         },
+         "Car", 6.5f},
+        {"parent moved while the object was inactive, then activated",
+         [](Lane& l) {
+             l.car->SetActive(false);
+             Lane::Look();
+             l.lot->transform()->SetLocalPosition({0, 0, 2});
+             Lane::Look();
+             l.car->SetActive(true);
+         },
+         "Car", 5.5f},
+        {"first of two colliders off, parent moved",
+         [](Lane& l) {
+             l.car->AddComponent<BoxCollider>()->size = Vec3(1, 1, 3);
+             l.carBox->SetEnabled(false);
+             Lane::Look();
+             l.lot->transform()->SetLocalPosition({0, 0, 2});
+         },
+         "Car", 5.5f},
+        {"moved, then an earlier collider switched off",
+         [](Lane& l) {
+             l.car->transform()->SetPosition({0, 0, 8});
+             l.early->GetComponent<BoxCollider>()->SetEnabled(false);
+         },
+         "Car", 6.5f},
+        {"moved, then an earlier collider destroyed",
+         [](Lane& l) {
+             l.car->transform()->SetPosition({0, 0, 8});
+             World::Destroy(l.early);
+             World::RunDestroys();
+         },
+         "Car", 6.5f},
+        {"an earlier collider destroyed, then the parent moved",
+         [](Lane& l) {
+             World::Destroy(l.early);
+             World::RunDestroys();
+             Lane::Look();
+             l.lot->transform()->SetLocalPosition({0, 0, 2});
+         },
+         "Car", 5.5f},
+        {"a later collider destroyed with its parent moved first",
+         [](Lane& l) {
+             l.late->transform()->SetParent(l.lot->transform());
+             Lane::Look();
+             l.lot->transform()->SetLocalPosition({0, 0, 2});
+             World::Destroy(l.late);
+             World::RunDestroys();
+         },
+         "Car", 5.5f},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        ResetProcessState();
+        Lane lane;
+        Physics::Step();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, hit));
+        ASSERT_NEAR(hit.distance, 3.5f, 1e-4f);
+        c.move(lane);
+        bool got = Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, hit);
+        if (!c.expected) {
+            EXPECT_FALSE(got) << "hit " << hit.gameObject->name;
+            continue;
+        }
+        ASSERT_TRUE(got);
+        EXPECT_EQ(hit.gameObject->name, c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    }
+}

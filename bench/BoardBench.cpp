@@ -129,3 +129,34 @@ static void BM_PlaceLevel40Cars(benchmark::State& state) {
     engine::ResetProcessState();
 }
 BENCHMARK(BM_PlaceLevel40Cars)->Unit(benchmark::kMicrosecond);
+
+// Building the game scene with its included files and destroying it again: arg 0
+// reads every object from the parsed JSON, as a one-off build does; arg 1 builds from the kept
+// template, as every level attempt after the first does.
+static void BM_GameSceneBuild(benchmark::State& state) {
+    engine::ResetProcessState();
+    engine::SettingsStore::Open(":memory:");
+    engine::Content::SetRoot(LOTBREAK_DEFAULT_CONTENT);
+    const bool kept = state.range(0) != 0;
+    const std::string path = engine::Content::PathOf("scenes/Game.json");
+    std::string error;
+    const engine::Json* scene = engine::Content::ReadJsonCached(path, error);
+    if (!scene) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    size_t objects = 0;
+    for (auto _ : state) {
+        auto result = kept ? engine::SceneBuilder::LoadSceneFile("Game")
+                           : engine::SceneBuilder::Build((*scene)["objects"], nullptr, path, "/objects");
+        state.PauseTiming();
+        objects = engine::World::Objects().size();
+        engine::World::DestroySceneObjects();
+        engine::World::RunDestroys();
+        scene = engine::Content::ReadJsonCached(path, error);
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(objects);
+    engine::ResetProcessState();
+}
+BENCHMARK(BM_GameSceneBuild)->ArgName("kept")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

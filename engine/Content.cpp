@@ -125,31 +125,40 @@ namespace {
 struct CachedDocument {
     std::string text;
     nlohmann::json json;
+    uint64_t version = 0;
 };
-std::map<std::string, std::unique_ptr<CachedDocument>>& Documents() {
-    static std::map<std::string, std::unique_ptr<CachedDocument>> docs;
+struct DocumentCache {
+    std::map<std::string, std::unique_ptr<CachedDocument>> byPath;
+    uint64_t parses = 0;  // never reset: a version is never handed out twice
+};
+DocumentCache& Documents() {
+    static DocumentCache docs;
     return docs;
 }
 }  // namespace
 
-const nlohmann::json* Content::ReadJsonCached(const std::string& path, std::string& error) {
+const nlohmann::json* Content::ReadJsonCached(const std::string& path, std::string& error,
+                                              uint64_t* version) {
     std::string text;
     if (!ReadText(path, text, error)) return nullptr;
-    auto& slot = Documents()[path];
+    auto& slot = Documents().byPath[path];
     // Reading is cheap next to parsing; comparing the text keeps an edited file from being served stale.
-    if (slot && slot->text == text) return &slot->json;
-    auto doc = std::make_unique<CachedDocument>();
-    if (!ReadJson(path, doc->json, error)) {
-        slot.reset();
-        return nullptr;
+    if (!slot || slot->text != text) {
+        auto doc = std::make_unique<CachedDocument>();
+        if (!ParseJson(text, path, doc->json, error)) {
+            slot.reset();
+            return nullptr;
+        }
+        doc->text = std::move(text);
+        doc->version = ++Documents().parses;
+        slot = std::move(doc);
     }
-    doc->text = std::move(text);
-    slot = std::move(doc);
+    if (version) *version = slot->version;
     return &slot->json;
 }
 
 void Content::ClearCache() {
-    Documents().clear();
+    Documents().byPath.clear();
 }
 
 }  // namespace engine

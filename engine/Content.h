@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -26,7 +27,10 @@ class Content {
     static bool ReadText(const std::string& path, std::string& out, std::string& error);
     // Like ReadJson, but keeps the parsed document while the file's text stays the same (scene files
     // are read for every level attempt). The pointer is valid until the next call for that path.
-    static const nlohmann::json* ReadJsonCached(const std::string& path, std::string& error);
+    // `version`, when given, receives a number that changes whenever the document is parsed anew, so
+    // whatever was made from it can tell it is stale.
+    static const nlohmann::json* ReadJsonCached(const std::string& path, std::string& error,
+                                                uint64_t* version = nullptr);
     static void ClearCache();
 };
 

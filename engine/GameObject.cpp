@@ -24,7 +24,10 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 Component* GameObject::AddComponentByName(const std::string& typeName) {
-    const TypeInfo* info = TypeRegistry::Find(typeName);
+    return AddComponentOfType(TypeRegistry::Find(typeName));
+}
+
+Component* GameObject::AddComponentOfType(const TypeInfo* info) {
     if (!info || !info->create) return nullptr;
     auto c = info->create();
     Component* raw = c.get();

@@ -39,6 +39,8 @@ class GameObject : public Object {
         return raw;
     }
     Component* AddComponentByName(const std::string& typeName);
+    // The same for a type already looked up (null, or a class of statics only: nothing is added).
+    Component* AddComponentOfType(const TypeInfo* type);
 
     template <class T>
     T* GetComponent() const {

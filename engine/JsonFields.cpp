@@ -244,12 +244,6 @@ void JsonReader::ReadRef(const Json& j, RefBase& ref, const RefTarget& target, c
         ref = RefBase();
         return;
     }
-    if (copyMode_ && j.is_object() && j.contains("$slot")) {
-        Object* original = Object::Lookup(j["$slot"].get<uint32_t>(), j["$gen"].get<uint32_t>());
-        ref.Set(original);
-        if (refs_) refs_->push_back({&ref, target, "", "", context_, where, original});
-        return;
-    }
     if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) {
         if (errors_) errors_->push_back(where + ": expected {\"ref\": \"/path\"} or null, got " + Kind(j));
         return;
@@ -280,7 +274,6 @@ void JsonReader::ObjectList(const char* name, const std::function<size_t()>&,
         resize(j->size());
         for (size_t i = 0; i < j->size(); ++i) {
             JsonReader sub((*j)[i], where_ + "/" + name + "/" + std::to_string(i), context_, refs_, errors_);
-            sub.SetCopyMode(copyMode_);
             element(i, sub);
         }
     }
@@ -319,7 +312,6 @@ void JsonWriter::EnumField(const char* name, int& v, const std::vector<std::stri
 Json JsonWriter::RefValue(const RefBase& ref) const {
     Object* o = ref.GetObject();
     if (!o) return nullptr;
-    if (mode_ == Mode::Copy) return {{"$slot", o->InstanceSlot()}, {"$gen", o->InstanceGeneration()}};
     if (auto* g = dynamic_cast<GameObject*>(o)) return g->name;
     if (auto* c = dynamic_cast<Component*>(o))
         return c->gameObject() ? Json(c->gameObject()->name) : Json(nullptr);
@@ -337,52 +329,46 @@ void JsonWriter::RefListField(const char* name, const RefListAccess& list, const
 }
 
 namespace {
-GameObject* ChildByName(GameObject* g, const std::string& name) {
+GameObject* ChildByName(GameObject* g, std::string_view name) {
     for (Transform* c : g->transform()->children())
         if (!c->gameObject()->isDestroyed() && c->gameObject()->name == name) return c->gameObject();
     return nullptr;
 }
+
+// A root of the build first, else any root of the world.
+GameObject* RootByName(std::string_view name, const std::vector<GameObject*>& roots) {
+    for (GameObject* r : roots)
+        if (r && !r->isDestroyed() && r->name == name) return r;
+    for (GameObject* g : World::Objects())
+        if (!g->isDestroyed() && !g->transform()->parent() && g->name == name) return g;
+    return nullptr;
+}
 }  // namespace
 
+// Walks the path a segment at a time, without copying it (every reference of every build comes here).
 GameObject* ResolveObjectPath(const std::string& path, GameObject* context,
                               const std::vector<GameObject*>& roots) {
-    std::vector<std::string> parts;
+    const std::string_view all(path);
+    constexpr size_t npos = std::string_view::npos;
+    GameObject* at = context;
     size_t start = 0;
-    while (start <= path.size()) {
-        size_t slash = path.find('/', start);
-        parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
+    if (!all.empty() && all[0] == '/') {
+        const size_t end = all.find('/', 1);
+        at = RootByName(all.substr(1, end == npos ? npos : end - 1), roots);
+        if (end == npos) return at;
+        start = end + 1;
     }
-    GameObject* at = nullptr;
-    size_t i = 0;
-    if (!path.empty() && path[0] == '/') {
-        if (parts.size() < 2) return nullptr;
-        const std::string& rootName = parts[1];
-        for (GameObject* r : roots)
-            if (r && !r->isDestroyed() && r->name == rootName) {
-                at = r;
-                break;
-            }
-        if (!at)
-            for (GameObject* g : World::Objects())
-                if (!g->isDestroyed() && !g->transform()->parent() && g->name == rootName) {
-                    at = g;
-                    break;
-                }
-        i = 2;
-    } else {
-        at = context;
-    }
-    for (; at && i < parts.size(); ++i) {
-        const std::string& p = parts[i];
-        if (p == "." || p.empty()) continue;
-        if (p == "..") {
+    while (at) {
+        const size_t end = all.find('/', start);
+        const std::string_view part = all.substr(start, end == npos ? npos : end - start);
+        if (part == "..") {
             Transform* parent = at->transform()->parent();
             at = parent ? parent->gameObject() : nullptr;
-            continue;
+        } else if (!part.empty() && part != ".") {
+            at = ChildByName(at, part);
         }
-        at = ChildByName(at, p);
+        if (end == npos) break;
+        start = end + 1;
     }
     return at;
 }

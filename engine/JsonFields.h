@@ -14,11 +14,10 @@ using Json = nlohmann::json;
 struct PendingRef {
     RefBase* ref;
     RefTarget target;
-    std::string path;                    // "/Root/child", "./child", "../sibling"
-    std::string component;               // optional component type name
-    GameObject* context;                 // the object owning the field
-    std::string where;                   // file and JSON path, for messages
-    const Object* copiedFrom = nullptr;  // copy mode: the original's target
+    std::string path;       // "/Root/child", "./child", "../sibling"
+    std::string component;  // optional component type name
+    GameObject* context;    // the object owning the field
+    std::string where;      // file and JSON path, for messages
 };
 
 // Reads the fields present in a JSON object into a component (or statics). Faults are collected
@@ -27,8 +26,6 @@ class JsonReader : public FieldVisitor {
   public:
     JsonReader(const Json& fields, std::string where, GameObject* context, std::vector<PendingRef>* refs,
                std::vector<std::string>* errors);
-    // Copy mode: references are tokens of the original objects (see JsonWriter copy mode).
-    void SetCopyMode(bool copy) { copyMode_ = copy; }
 
     void Field(const char* name, int& v) override;
     void Field(const char* name, int64_t& v) override;
@@ -56,8 +53,11 @@ class JsonReader : public FieldVisitor {
     // Field names present in the JSON that the component does not describe.
     std::vector<std::string> UnknownFields() const;
 
-  private:
+  protected:
+    // The field's JSON, or null when absent (then the field keeps its value). Marks the name seen.
     const Json* Get(const char* name);
+    // How many described fields were present so far.
+    size_t SeenCount() const { return seen_.size(); }
     void Fail(const char* name, const std::string& expected, const Json& got);
     void ReadRef(const Json& j, RefBase& ref, const RefTarget& target, const std::string& where);
 
@@ -67,14 +67,13 @@ class JsonReader : public FieldVisitor {
     std::vector<PendingRef>* refs_;
     std::vector<std::string>* errors_;
     std::vector<const char*> seen_;  // field names are the components' literals
-    bool copyMode_ = false;
 };
 
-// Writes every field to JSON. Dump mode writes a reference as its object's name (or null); copy mode
-// writes a token of the target that JsonReader's copy mode maps into the copy.
+// Writes every field to JSON, a reference as its object's name (or null). (Copies of objects go field
+// by field, see FieldTape.)
 class JsonWriter : public FieldVisitor {
   public:
-    enum class Mode { Dump, Copy };
+    enum class Mode { Dump };
     explicit JsonWriter(Mode mode) : mode_(mode) {}
     Json& result() { return out_; }
 

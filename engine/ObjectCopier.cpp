@@ -2,8 +2,8 @@
 
 #include <unordered_map>
 
+#include "engine/FieldTape.h"
 #include "engine/GameObject.h"
-#include "engine/JsonFields.h"
 #include "engine/Log.h"
 #include "engine/SceneBuilder.h"
 #include "engine/World.h"
@@ -52,33 +52,24 @@ GameObject* ObjectCopier::Copy(GameObject* original, Transform* parent, const Ve
     GameObject* root = MirrorTree(original, parent, st);
     if (position) root->transform()->SetPosition(*position);
     if (rotation) root->transform()->SetRotation(*rotation);
-    std::vector<PendingRef> refs;
-    std::vector<std::string> errors;
+    // Field by field, straight from the original: exact values (a rotation stays the same quaternion),
+    // references inside the copied tree moved to their copies.
     for (auto& [src, dst] : st.pairs) {
-        JsonWriter writer(JsonWriter::Mode::Copy);
-        src->Fields(writer);
-        JsonReader reader(writer.result(), "Instantiate(" + original->name + ")", dst->gameObject(), &refs,
-                          &errors);
-        reader.SetCopyMode(true);
-        dst->Fields(reader);
+        FieldTape tape;
+        tape.Capture(*src);
+        tape.CopyInto(*dst, st.map);
     }
-    for (auto& p : refs) {
-        auto it = st.map.find(p.copiedFrom);
-        if (it != st.map.end()) p.ref->Set(it->second);
-    }
-    for (auto& e : errors) Log::Error(e);
     World::EndBatch();
     return root;
 }
 
 GameObject* ObjectCopier::FromPrefab(const std::string& name, Transform* parent) {
     std::string error;
-    const Json* prefab = SceneBuilder::Prefab(name, error);
-    if (!prefab) {
+    if (!SceneBuilder::Prefab(name, error)) {
         Log::Error("Instantiate: " + error);
         return nullptr;
     }
-    auto result = SceneBuilder::BuildOne(*prefab, parent, "prefabs/" + name + ".json", "");
+    auto result = SceneBuilder::LoadPrefab(name, parent);
     for (auto& e : result.errors) Log::Error(e);
     if (result.roots.empty()) return nullptr;
     return result.roots.front();

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 namespace engine {
 
 class GameObject;
+class SceneTemplate;
 class Transform;
 
 // Builds objects from the scene schema:
@@ -18,6 +20,8 @@ class Transform;
 // Any component's fields may hold "enabled": false to start it switched off.
 // Every object is created and every field applied before any Awake; references resolve across the
 // whole load (absolute "/Root/child" within the scene, relative "./child" or "../x" to the object).
+// Scene files and prefabs are compiled into templates once and built from them after; an edited scene
+// or included file is compiled anew.
 class SceneBuilder {
   public:
     struct Result {
@@ -32,8 +36,13 @@ class SceneBuilder {
                            const std::string& jsonPath);
     // Loads content/scenes/NAME.json; the objects are created in the world's active scene.
     static Result LoadSceneFile(const std::string& name);
+    // Builds content/prefabs/NAME.json under `parent`.
+    static Result LoadPrefab(const std::string& name, Transform* parent);
     // The parsed root object of content/prefabs/NAME.json (cached), or null with an error.
     static const Json* Prefab(const std::string& name, std::string& error);
+    // The prefab's object compiled at nesting depth 1 (kept), or null: with an error when the prefab
+    // cannot be read, without one when it cannot be kept (a prefab that uses itself).
+    static std::shared_ptr<SceneTemplate> PrefabTemplate(const std::string& name, std::string& error);
     static void ClearCache();
 };
 

@@ -80,7 +80,7 @@ void Input::QueueKeyDown(const std::string& key) {
     I().queuedKeys.push_back(key);
 }
 
-bool Input::GetKeyDown(const std::string& key) {
+bool Input::GetKeyDown(std::string_view key) {
     const auto& k = I().keysDown;
     return std::find(k.begin(), k.end(), key) != k.end();
 }

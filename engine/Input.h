@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -20,7 +21,8 @@ class Input {
     // Key names: "T", "R", "N", "Escape", ...
     static void QueueKeyDown(const std::string& key);
 
-    static bool GetKeyDown(const std::string& key);
+    // Asked by every car every frame: a literal is looked up without making a string of it.
+    static bool GetKeyDown(std::string_view key);
     // The UI's hit test, as a tap at the point meets it: the topmost element that takes input
     // (a raycast-target image or text, or a button), canvases in sorting order; null when none.
     static GameObject* UiHitAt(const Vec2& screenPoint);

@@ -41,6 +41,10 @@ std::string Content::PathOf(const std::string& relative) {
     return RootDir() + "/" + relative;
 }
 
+bool Content::IsPlainName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+}
+
 bool Content::ReadText(const std::string& path, std::string& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -11,6 +11,9 @@ class Content {
     static const std::string& Root();
     static void SetRoot(const std::string& dir);
     static std::string PathOf(const std::string& relative);
+    // Whether a name from content (a prefab, an included scene) names a file of its folder and
+    // nothing outside it: not empty, no "/" and no "..".
+    static bool IsPlainName(const std::string& name);
     // The content a program in `programDir` uses when none is named: share/lotbreak/content under an
     // install prefix, else a content/ folder beside it or above it (an in-tree build); "content"
     // (relative to the working folder) when neither exists. The default root is this for the

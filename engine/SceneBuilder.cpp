@@ -22,10 +22,6 @@ Caches& C() {
     static Caches caches;
     return caches;
 }
-
-bool BadFileName(const std::string& name) {
-    return name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos;
-}
 }  // namespace
 
 SceneBuilder::Result SceneBuilder::Build(const Json& objects, Transform* parent, const std::string& file,
@@ -75,7 +71,7 @@ const Json* SceneBuilder::Prefab(const std::string& name, std::string& error) {
     auto& cache = C().prefabs;
     auto it = cache.find(name);
     if (it != cache.end()) return it->second.get();
-    if (BadFileName(name)) {
+    if (!Content::IsPlainName(name)) {
         error = "bad prefab name \"" + name + "\"";
         return nullptr;
     }

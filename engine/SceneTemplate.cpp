@@ -13,10 +13,6 @@ namespace {
 // Prefabs inside prefabs and includes inside includes stop here (a prefab that uses itself).
 constexpr int kMaxNesting = 16;
 
-bool BadFileName(const std::string& name) {
-    return name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos;
-}
-
 // A component's fields as content gives them, with the tape of their first read.
 struct FieldSet {
     const Json* json;  // valid while the template is up to date; unused once the tape is made
@@ -87,8 +83,8 @@ class SceneTemplate::Compiler {
     }
 
     void Header(const Json& j, const std::string& where) {
-        Text(j, "name", "a string", Op::Code::Name, where);
-        Text(j, "tag", "a string", Op::Code::Tag, where);
+        Text(j, "name", Op::Code::Name, where);
+        Text(j, "tag", Op::Code::Tag, where);
         if (j.contains("layer")) {
             if (j["layer"].is_number_integer()) {
                 Emit(Op::Code::Layer);
@@ -110,12 +106,12 @@ class SceneTemplate::Compiler {
             }
         }
     }
-    void Text(const Json& j, const char* key, const char* expected, Op::Code code, const std::string& where) {
+    void Text(const Json& j, const char* key, Op::Code code, const std::string& where) {
         if (!j.contains(key)) return;
         if (j[key].is_string())
             Emit(code, j[key].get<std::string>());
         else
-            Emit(Op::Code::Error, where + "/" + key + ": expected " + expected);
+            Emit(Op::Code::Error, where + "/" + key + ": expected a string");
     }
 
     void ComponentsAndChildren(const Json& j, const std::string& where) {
@@ -201,7 +197,7 @@ class SceneTemplate::Compiler {
     bool Include(const Json& j, const std::string& where) {
         if (!j["include"].is_string()) return Fail(where + "/include: expected a scene file name");
         std::string name = j["include"].get<std::string>();
-        if (BadFileName(name) || depth_ > kMaxNesting) {
+        if (!Content::IsPlainName(name) || depth_ > kMaxNesting) {
             t_.deepestCheck_ = std::max(t_.deepestCheck_, depth_);
             if (depth_ > kMaxNesting) t_.hitNestingLimit_ = true;
             return Fail(where + "/include: bad or too deeply nested include \"" + name + "\"");

@@ -9,7 +9,7 @@ namespace lotbreak {
 
 // A signal on the board cycling green (timeOpen) and red (timeClosed) from its start, beginning green.
 // A car touching it while red loses two moves.
-class TrafficSignal : public engine::Component {
+class TrafficSignal final : public engine::Component {
   public:
     float timeOpen = 3;
     float timeClosed = 2;

@@ -21,7 +21,7 @@ class VehicleRewind;
 
 // A car on the board: parked until tapped, then drives its route and leaves the board; crashes into a
 // parked car in its way and is put back.
-class Vehicle : public engine::Component {
+class Vehicle final : public engine::Component {
   public:
     // The one input gate of the board: taps on cars are taken only while it is set.
     static inline bool canTakeInput = true;

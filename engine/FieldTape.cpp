@@ -93,46 +93,18 @@ class TapeRecorder : public JsonReader {
         JsonReader::EnumField(n, v, names);
         Took(n, seen, errors, Kind::Enum, v, true);
     }
+    // References and list elements are read by the base reader; the hooks below write down each one,
+    // and the entry says what the field as a whole did.
     void RefField(const char* n, RefBase& ref, const RefTarget& target) override {
-        const Json* j = Get(n);
-        if (!j) return Absent(n);
-        Entry e{n, Kind::Ref, {}, {}, {}};
-        e.refs.push_back(ReadStep(*j, ref, target, where_ + "/" + n));
-        out_.push_back(std::move(e));
+        Collected(n, Kind::Ref, [&] { JsonReader::RefField(n, ref, target); });
     }
     void RefListField(const char* n, const RefListAccess& list, const RefTarget& target) override {
-        const Json* j = Get(n);
-        if (!j) return Absent(n);
-        Entry e{n, Kind::RefList, {}, {}, {}};
-        if (j->is_array()) {
-            list.resize(list.list, j->size());
-            for (size_t i = 0; i < j->size(); ++i)
-                e.refs.push_back(ReadStep((*j)[i], list.at(list.list, i), target,
-                                          where_ + "/" + n + "/" + std::to_string(i)));
-        } else {
-            Fail(n, "an array of references", *j);
-            e.kind = Kind::Absent;  // the list keeps what it held
-        }
-        out_.push_back(std::move(e));
+        Collected(n, Kind::RefList, [&] { JsonReader::RefListField(n, list, target); });
     }
-    void ObjectList(const char* n, const std::function<size_t()>&, const std::function<void(size_t)>& resize,
+    void ObjectList(const char* n, const std::function<size_t()>& size,
+                    const std::function<void(size_t)>& resize,
                     const std::function<void(size_t, FieldVisitor&)>& element) override {
-        const Json* j = Get(n);
-        if (!j) return Absent(n);
-        Entry e{n, Kind::List, {}, {}, {}};
-        if (j->is_array()) {
-            resize(j->size());
-            e.elements.resize(j->size());
-            for (size_t i = 0; i < j->size(); ++i) {
-                TapeRecorder sub((*j)[i], where_ + "/" + n + "/" + std::to_string(i), context_, refs_,
-                                 errors_, e.elements[i]);
-                element(i, sub);
-            }
-        } else {
-            Fail(n, "an array of objects", *j);
-            e.kind = Kind::Absent;
-        }
-        out_.push_back(std::move(e));
+        Collected(n, Kind::List, [&] { JsonReader::ObjectList(n, size, resize, element); });
     }
     using FieldVisitor::Field;
 
@@ -160,9 +132,9 @@ class TapeRecorder : public JsonReader {
     }
     void Absent(const char* n) { out_.push_back(Entry{n, Kind::Absent, {}, {}, {}}); }
 
-    RefStep ReadStep(const Json& j, RefBase& ref, const RefTarget& target, const std::string& where) {
+    void ReadRef(const Json& j, RefBase& ref, const RefTarget& target, const std::string& where) override {
         size_t refs = refs_->size(), errors = errors_->size();
-        ReadRef(j, ref, target, where);
+        JsonReader::ReadRef(j, ref, target, where);
         RefStep step;
         if (refs_->size() != refs) {
             const PendingRef& p = refs_->back();
@@ -170,9 +142,33 @@ class TapeRecorder : public JsonReader {
         } else if (errors_->size() == errors) {
             step.action = RefStep::Action::Clear;
         }
-        return step;
+        steps_.push_back(std::move(step));
+    }
+    void ReadElement(const Json& j, std::string where, size_t i,
+                     const std::function<void(size_t, FieldVisitor&)>& element) override {
+        elements_.emplace_back();
+        TapeRecorder sub(j, std::move(where), context_, refs_, errors_, elements_.back());
+        element(i, sub);
+    }
+    // A reference, list of references or list of records: what the base read did, from the hooks.
+    // A field that is no list where one is wanted is a fault that leaves it as it was.
+    template <class Read>
+    void Collected(const char* n, Kind kind, const Read& read) {
+        steps_.clear();
+        elements_.clear();
+        size_t seen = SeenCount(), errors = errors_->size();
+        read();
+        Entry e{n, kind, {}, std::move(steps_), std::move(elements_)};
+        if (SeenCount() == seen) e.kind = Kind::Absent;
+        if (kind != Kind::Ref && e.refs.empty() && e.elements.empty() && errors_->size() != errors)
+            e.kind = Kind::Absent;
+        steps_.clear();
+        elements_.clear();
+        out_.push_back(std::move(e));
     }
 
+    std::vector<RefStep> steps_;                // the references of the field being read
+    std::vector<std::vector<Entry>> elements_;  // the records of the list being read
     std::vector<Entry>& out_;
 };
 

@@ -272,11 +272,15 @@ void JsonReader::ObjectList(const char* name, const std::function<size_t()>&,
     if (const Json* j = Get(name)) {
         if (!j->is_array()) return Fail(name, "an array of objects", *j);
         resize(j->size());
-        for (size_t i = 0; i < j->size(); ++i) {
-            JsonReader sub((*j)[i], where_ + "/" + name + "/" + std::to_string(i), context_, refs_, errors_);
-            element(i, sub);
-        }
+        for (size_t i = 0; i < j->size(); ++i)
+            ReadElement((*j)[i], where_ + "/" + name + "/" + std::to_string(i), i, element);
     }
+}
+
+void JsonReader::ReadElement(const Json& j, std::string where, size_t i,
+                             const std::function<void(size_t, FieldVisitor&)>& element) {
+    JsonReader sub(j, std::move(where), context_, refs_, errors_);
+    element(i, sub);
 }
 
 void JsonWriter::ObjectList(const char* name, const std::function<size_t()>& size,

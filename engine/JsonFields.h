@@ -59,7 +59,11 @@ class JsonReader : public FieldVisitor {
     // How many described fields were present so far.
     size_t SeenCount() const { return seen_.size(); }
     void Fail(const char* name, const std::string& expected, const Json& got);
-    void ReadRef(const Json& j, RefBase& ref, const RefTarget& target, const std::string& where);
+    // One reference (of a field or a list element) and one element of an object list; a reader that
+    // keeps a record of its reads (FieldTape) hooks in here.
+    virtual void ReadRef(const Json& j, RefBase& ref, const RefTarget& target, const std::string& where);
+    virtual void ReadElement(const Json& j, std::string where, size_t i,
+                             const std::function<void(size_t, FieldVisitor&)>& element);
 
     const Json& fields_;
     std::string where_;
